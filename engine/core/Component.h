@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+// Behaviour attached to a GameObject. The engine calls the hooks at fixed moments:
+// Awake when created (for a loaded scene: after the whole scene is built, in creation order),
+// OnEnable/OnDisable as it becomes active or not, Start once before its first Update,
+// Update and LateUpdate every frame while active, the contact hooks after each physics step.
+class Component {
+public:
+    virtual ~Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+protected:
+    // Engine-side components (colliders, renderers) react to their object's activity.
+    virtual void OnActiveChanged(bool /*activeAndEnabled*/) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void SetActiveAndEnabled(bool value);
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool liveState_ = false;  // last activeAndEnabled reported to OnEnable/OnDisable
+};
+
+}  // namespace engine

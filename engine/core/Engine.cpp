@@ -1,0 +1,302 @@
+#include "engine/core/Engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Dispatcher.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+namespace {
+Engine* gCurrent = nullptr;
+
+std::map<std::string, SceneManager::Builder>& SceneRegistry() {
+    static std::map<std::string, SceneManager::Builder> r;
+    return r;
+}
+std::map<std::string, Templates::Builder>& TemplateRegistry() {
+    static std::map<std::string, Templates::Builder> r;
+    return r;
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    if (gCurrent) Log::Error("A second engine replaces the current one");
+    gCurrent = this;
+    Time::Reset();
+    Input::Reset();
+    Application::ResetQuit();
+    physics_ = std::make_unique<PhysicsWorld>();
+    if (!config_.headless || config_.offscreen) window_ = std::make_unique<Window>(config_);
+    InstallPresentation(*this);
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+Engine::~Engine() {
+    routines_.Clear();
+    // Destroy hooks may look objects up; everything still exists while they run.
+    for (GameObject* o : objects_)
+        for (auto& c : o->components_) c->OnDestroy();
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
+    objects_.clear();
+    systems_.clear();
+    physics_.reset();
+    window_.reset();
+    MainThread::Clear();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!gCurrent) {
+        Log::Error("No engine exists");
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+Engine* Engine::CurrentOrNull() { return gCurrent; }
+
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+}
+
+void Engine::Register(GameObject* object) {
+    object->creationIndex_ = nextCreationIndex_++;
+    objects_.push_back(object);
+}
+
+void Engine::QueueAwake(GameObject* object) {
+    if (awakeQueue_.empty() || awakeQueue_.back() != object) awakeQueue_.push_back(object);
+}
+
+void Engine::BuildScene(const std::string& name) {
+    const SceneManager::Builder* build = SceneManager::Find(name);
+    if (!build) {
+        Log::Error("No scene named \"" + name + "\"");
+        return;
+    }
+    activeScene_ = name;
+    building_ = true;
+    (*build)();
+    building_ = false;
+    // Awake every object of the scene, in creation order, once the whole scene exists.
+    std::vector<GameObject*> queue;
+    queue.swap(awakeQueue_);
+    std::stable_sort(queue.begin(), queue.end(), [](GameObject* a, GameObject* b) {
+        return a->creationIndex_ < b->creationIndex_;
+    });
+    queue.erase(std::unique(queue.begin(), queue.end()), queue.end());
+    for (GameObject* o : queue) {
+        if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) o->AwakeComponent(*o->components_[i]);
+    }
+}
+
+void Engine::StartScene(const std::string& name) { BuildScene(name); }
+
+void Engine::AdvanceTime() {
+    float real;
+    if (config_.headless) {
+        real = config_.headlessFrameTime;
+    } else if (measuredFrame_ >= 0) {
+        real = measuredFrame_;
+    } else {
+        uint64_t now = SDL_GetPerformanceCounter();
+        real = static_cast<float>(static_cast<double>(now - lastCounter_) /
+                                  static_cast<double>(SDL_GetPerformanceFrequency()));
+        lastCounter_ = now;
+    }
+    real = std::clamp(real, 0.0f, Time::maximumDeltaTime);
+    Time::unscaledDeltaTime = real;
+    Time::deltaTime = real * Time::timeScale;
+    Time::unscaledTime += real;
+    Time::time += Time::deltaTime;
+    ++Time::frameCount;
+}
+
+void Engine::StartPass() {
+    // Index loops: Start may create objects, and those start in this same pass.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i];
+        if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        for (size_t j = 0; j < o->components_.size(); ++j) {
+            Component& c = *o->components_[j];
+            if (c.started_ || !c.awoken_ || !c.enabled_) continue;
+            c.started_ = true;
+            c.Start();
+            if (!o->activeInHierarchy_) break;
+        }
+    }
+}
+
+void Engine::UpdatePass() {
+    size_t count = objects_.size();  // objects made during Update wait for the next frame
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* o = objects_[i];
+        for (size_t j = 0; j < o->components_.size(); ++j) {
+            if (o->destroyed_ || !o->activeInHierarchy_) break;
+            Component& c = *o->components_[j];
+            if (c.started_ && c.enabled_) c.Update();
+        }
+    }
+}
+
+void Engine::LateUpdatePass() {
+    size_t count = objects_.size();
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* o = objects_[i];
+        for (size_t j = 0; j < o->components_.size(); ++j) {
+            if (o->destroyed_ || !o->activeInHierarchy_) break;
+            Component& c = *o->components_[j];
+            if (c.started_ && c.enabled_) c.LateUpdate();
+        }
+    }
+}
+
+void Engine::StepPhysics() {
+    physicsAccumulator_ += Time::deltaTime;
+    const double step = Time::fixedDeltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-7 >= step) {
+        if (steps == Time::maxPhysicsStepsPerFrame) {
+            physicsAccumulator_ = 0;  // a slow frame drops time rather than spiralling
+            break;
+        }
+        physics_->Step(static_cast<float>(step));
+        physicsAccumulator_ -= step;
+        ++steps;
+    }
+}
+
+void Engine::DestroyPending() {
+    bool any = false;
+    for (GameObject* o : objects_) any |= o->destroyed_;
+    if (!any) return;
+    std::vector<GameObject*> dead;
+    for (GameObject* o : objects_)
+        if (o->destroyed_) {
+            for (auto& c : o->components_) {
+                routines_.StopAllOf(c.get());
+                if (c->awoken_) c->OnDestroy();
+            }
+            dead.push_back(o);
+        }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](GameObject* o) { return o->destroyed_; }),
+                   objects_.end());
+    // Children first, so a parent never outlives the detach of its children.
+    for (auto it = dead.rbegin(); it != dead.rend(); ++it) {
+        GameObject* o = *it;
+        for (Transform* c : std::vector<Transform*>(o->transform_.children())) c->Detach();
+        o->transform_.Detach();
+        o->components_.clear();
+        delete o;
+    }
+}
+
+void Engine::LoadPendingScene() {
+    if (pendingScene_.empty()) return;
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    for (GameObject* o : objects_)
+        if (!o->survivesSceneChange()) o->MarkDestroyed();
+    DestroyPending();
+    for (auto& s : systems_) s->SceneUnloaded();
+    physicsAccumulator_ = 0;
+    BuildScene(name);
+}
+
+void Engine::RunFrame() {
+    if (window_ && !config_.headless) window_->PollEvents();
+    Input::BeginFrame();
+    MainThread::RunPending();
+    AdvanceTime();
+    for (auto& s : systems_) s->EarlyUpdate();
+    StartPass();
+    StepPhysics();
+    UpdatePass();
+    routines_.Tick();
+    LateUpdatePass();
+    for (auto& s : systems_) s->LateUpdate();
+    if (window_) {
+        window_->BeginDraw();
+        for (auto& s : systems_) s->Render();
+        window_->EndDraw();
+    }
+    DestroyPending();
+    LoadPendingScene();
+}
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count && !quitRequested(); ++i) RunFrame();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        RunFrame();
+    }
+    return pred();
+}
+
+bool Engine::quitRequested() const { return Application::QuitRequested(); }
+
+void Engine::RunLoop() {
+    lastCounter_ = SDL_GetPerformanceCounter();
+    while (!quitRequested()) {
+        uint64_t start = SDL_GetPerformanceCounter();
+        RunFrame();
+        if (Time::targetFrameRate > 0 && !config_.headless) {
+            double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            double budget = 1.0 / Time::targetFrameRate;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+    }
+}
+
+int Screen::width() {
+    Engine* e = Engine::CurrentOrNull();
+    if (e && e->window()) return e->window()->contentWidth();
+    return e ? e->config().width : 0;
+}
+
+int Screen::height() {
+    Engine* e = Engine::CurrentOrNull();
+    if (e && e->window()) return e->window()->contentHeight();
+    return e ? e->config().height : 0;
+}
+
+void SceneManager::Register(const std::string& name, Builder build) {
+    SceneRegistry()[name] = std::move(build);
+}
+bool SceneManager::Exists(const std::string& name) { return SceneRegistry().count(name) > 0; }
+void SceneManager::LoadScene(const std::string& name) { Engine::Current().RequestSceneLoad(name); }
+const std::string& SceneManager::ActiveSceneName() { return Engine::Current().activeScene(); }
+const SceneManager::Builder* SceneManager::Find(const std::string& name) {
+    auto it = SceneRegistry().find(name);
+    return it == SceneRegistry().end() ? nullptr : &it->second;
+}
+
+void Templates::Register(const std::string& name, Builder build) {
+    TemplateRegistry()[name] = std::move(build);
+}
+bool Templates::Exists(const std::string& name) { return TemplateRegistry().count(name) > 0; }
+GameObject* Templates::Instantiate(const std::string& name, GameObject* parent) {
+    auto it = TemplateRegistry().find(name);
+    if (it == TemplateRegistry().end()) {
+        Log::Error("No template named \"" + name + "\"");
+        return nullptr;
+    }
+    return it->second(parent);
+}
+
+}  // namespace engine

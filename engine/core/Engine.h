@@ -1,0 +1,138 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class PhysicsWorld;
+class Window;
+
+struct EngineConfig {
+    bool headless = false;   // no window and no audio device
+    bool offscreen = false;  // headless, but drawing into an offscreen surface (captures)
+    int width = 540;         // window (or offscreen surface) size in pixels
+    int height = 960;
+    float headlessFrameTime = 1.0f / 60.0f;  // headless frames advance by this much
+    std::string title = "Neon Volley";
+};
+
+// A part of the engine that takes part in every frame (drawing, animation, audio, interface).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void EarlyUpdate() {}  // after input and posted work, before Start/Update
+    virtual void LateUpdate() {}   // after every component's LateUpdate
+    virtual void Render() {}
+    virtual void SceneUnloaded() {}
+};
+
+// The engine: owns every object, runs one frame at a time.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    const EngineConfig& config() const { return config_; }
+    bool headless() const { return config_.headless; }
+
+    // Builds a registered scene at once (the first scene of a run).
+    void StartScene(const std::string& name);
+    // Runs one frame: input, posted work, Start, physics, Update, routines, LateUpdate,
+    // drawing, then destruction and scene changes.
+    void RunFrame();
+    void RunFrames(int count);
+    // Runs frames until pred() is true or maxFrames have run; returns pred().
+    bool RunUntil(const std::function<bool()>& pred, int maxFrames);
+    // The desktop loop: frames paced to the target rate until quit.
+    void RunLoop();
+    bool quitRequested() const;
+
+    PhysicsWorld& physics() { return *physics_; }
+    Window* window() { return window_.get(); }
+    RoutineScheduler& routines() { return routines_; }
+    const std::vector<GameObject*>& objects() const { return objects_; }
+
+    void AddSystem(std::unique_ptr<EngineSystem> system);
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Scene building (used by SceneManager and GameObject).
+    bool building() const { return building_; }
+    void Register(GameObject* object);
+    void QueueAwake(GameObject* object);
+    void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
+    const std::string& activeScene() const { return activeScene_; }
+    // Frame time of a windowed run, measured; set by tests of the pacing only.
+    void SetMeasuredFrameTime(float seconds) { measuredFrame_ = seconds; }
+
+private:
+    void StartPass();
+    void UpdatePass();
+    void LateUpdatePass();
+    void DestroyPending();
+    void LoadPendingScene();
+    void BuildScene(const std::string& name);
+    void StepPhysics();
+    void AdvanceTime();
+
+    EngineConfig config_;
+    std::vector<GameObject*> objects_;
+    std::vector<GameObject*> awakeQueue_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Window> window_;
+    RoutineScheduler routines_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool building_ = false;
+    uint64_t nextCreationIndex_ = 1;
+    double physicsAccumulator_ = 0;
+    uint64_t lastCounter_ = 0;
+    float measuredFrame_ = -1;
+};
+
+// The content area's size in pixels (the window, letterboxed; the offscreen surface headless).
+class Screen {
+public:
+    static int width();
+    static int height();
+};
+
+class SceneManager {
+public:
+    using Builder = std::function<void()>;
+    static void Register(const std::string& name, Builder build);
+    static bool Exists(const std::string& name);
+    // Takes effect at the end of the current frame.
+    static void LoadScene(const std::string& name);
+    static const std::string& ActiveSceneName();
+    static const Builder* Find(const std::string& name);
+};
+
+// Object trees registered by name and made on demand.
+class Templates {
+public:
+    using Builder = std::function<GameObject*(GameObject* parent)>;
+    static void Register(const std::string& name, Builder build);
+    static bool Exists(const std::string& name);
+    static GameObject* Instantiate(const std::string& name, GameObject* parent = nullptr);
+};
+
+// Installs drawing, animation, audio and the interface into an engine (engine/render).
+void InstallPresentation(Engine& engine);
+
+}  // namespace engine

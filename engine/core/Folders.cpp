@@ -1,0 +1,122 @@
+#include "engine/core/Folders.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+struct Paths {
+    std::string assets, persistent, appData;
+    bool persistentMade = false;
+};
+Paths& P() {
+    static Paths p;
+    return p;
+}
+std::string Trim(std::string s) {
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    return s;
+}
+}  // namespace
+
+const std::string& Folders::Assets() {
+    auto& p = P();
+    if (p.assets.empty()) {
+        if (const char* env = std::getenv("NEON_VOLLEY_ASSETS")) p.assets = Trim(env);
+        else if (char* base = SDL_GetBasePath()) {
+            // An installed game keeps assets beside the executable; the build tree uses the source.
+            std::string beside = std::string(base) + "assets";
+            SDL_free(base);
+            p.assets = fs::is_directory(beside) ? beside : std::string(NV_ASSETS_DIR);
+        } else p.assets = NV_ASSETS_DIR;
+    }
+    return p.assets;
+}
+
+const std::string& Folders::PersistentData() {
+    auto& p = P();
+    if (p.persistent.empty()) {
+        if (const char* env = std::getenv("NEON_VOLLEY_DATA_DIR"); env && *env) p.persistent = Trim(env);
+        else if (char* pref = SDL_GetPrefPath("NeonVolley", "NeonVolley")) {
+            p.persistent = Trim(pref);
+            SDL_free(pref);
+        } else p.persistent = ".";
+    }
+    if (!p.persistentMade) {
+        p.persistentMade = true;
+        if (!CreateDirectories(p.persistent))
+            Log::Error("Cannot create the data folder " + p.persistent);
+    }
+    return p.persistent;
+}
+
+const std::string& Folders::ApplicationData() {
+    auto& p = P();
+    if (p.appData.empty()) {
+        if (char* base = SDL_GetBasePath()) {
+            p.appData = Trim(base);
+            SDL_free(base);
+        } else p.appData = ".";
+    }
+    return p.appData;
+}
+
+void Folders::SetAssets(std::string path) { P().assets = Trim(std::move(path)); }
+void Folders::SetPersistentData(std::string path) {
+    P().persistent = Trim(std::move(path));
+    P().persistentMade = false;
+}
+void Folders::SetApplicationData(std::string path) { P().appData = Trim(std::move(path)); }
+
+std::optional<std::string> Resources::Resolve(const std::string& path,
+                                              const std::vector<std::string>& extensions) {
+    fs::path rel(path);
+    if (path.empty() || rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    for (const auto& ext : extensions) {
+        std::string full = Folders::Assets() + "/" + path + ext;
+        std::error_code ec;
+        if (fs::is_regular_file(full, ec)) return full;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    auto file = Resolve(path, {".xml", ".txt", ".json", ""});
+    if (!file) return std::nullopt;
+    std::string text;
+    if (!ReadWholeFile(*file, text)) return std::nullopt;
+    return text;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return false;
+    out = std::move(ss).str();
+    return true;
+}
+
+bool CreateDirectories(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+}  // namespace
+
+bool Physics2D::queriesHitTriggers = false;
+
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
+    world_->SetContactListener(this);
+    world_->SetContactFilter(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    a &= 31;
+    b &= 31;
+    if (ignore) {
+        ignore_[a] |= 1u << b;
+        ignore_[b] |= 1u << a;
+    } else {
+        ignore_[a] &= ~(1u << b);
+        ignore_[b] &= ~(1u << a);
+    }
+    // Existing contacts must be re-tested against the new matrix.
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !LayersCollide(a, b); }
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    Collider2D* ca = ColliderOf(a);
+    Collider2D* cb = ColliderOf(b);
+    if (!ca || !cb) return true;
+    return LayersCollide(ca->gameObject().layer(), cb->gameObject().layer());
+}
+
+void PhysicsWorld::BeginContact(b2Contact* contact) {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    Event e{a, b, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor(), {}, {}};
+    if (!e.trigger) {
+        b2WorldManifold m;
+        contact->GetWorldManifold(&m);
+        e.point = {m.points[0].x, m.points[0].y};
+        e.normal = {m.normal.x, m.normal.y};
+    }
+    events_.push_back(e);
+}
+
+void PhysicsWorld::Step(float dt) {
+    for (Collider2D* c : statics_) c->SyncOwnBody();
+    for (Rigidbody2D* rb : bodies_) rb->BeforeStep();
+    world_->Step(dt, velocityIterations, positionIterations);
+    for (Rigidbody2D* rb : bodies_) rb->AfterStep();
+    Dispatch();
+}
+
+void PhysicsWorld::Dispatch() {
+    lastEvents_ = events_.size();
+    if (events_.empty()) return;
+    dispatching_.swap(events_);
+    for (const Event& e : dispatching_) {
+        GameObject& oa = e.a->gameObject();
+        GameObject& ob = e.b->gameObject();
+        if (e.trigger) {
+            for (size_t i = 0; i < oa.components().size() && oa.activeInHierarchy(); ++i)
+                oa.components()[i]->OnTriggerEnter2D(*e.b);
+            for (size_t i = 0; i < ob.components().size() && ob.activeInHierarchy(); ++i)
+                ob.components()[i]->OnTriggerEnter2D(*e.a);
+        } else {
+            Collision2D ca{&ob, e.b, e.a, e.point, e.normal};
+            for (size_t i = 0; i < oa.components().size() && oa.activeInHierarchy(); ++i)
+                oa.components()[i]->OnCollisionEnter2D(ca);
+            Collision2D cb{&oa, e.a, e.b, e.point, -e.normal};
+            for (size_t i = 0; i < ob.components().size() && ob.activeInHierarchy(); ++i)
+                ob.components()[i]->OnCollisionEnter2D(cb);
+        }
+    }
+    dispatching_.clear();
+}
+
+namespace {
+class ClosestRay : public b2RayCastCallback {
+public:
+    ClosestRay(const PhysicsWorld& w, uint32_t mask, bool triggers)
+        : world_(w), mask_(mask), triggers_(triggers) {}
+    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+        Collider2D* c = ColliderOf(f);
+        if (!c || (f->IsSensor() && !triggers_)) return -1;
+        if (!(mask_ & LayerMask(c->gameObject().layer()))) return -1;
+        hit = RaycastHit2D{c, {point.x, point.y}, {normal.x, normal.y}, 0, fraction};
+        found = true;
+        return fraction;
+    }
+    const PhysicsWorld& world_;
+    uint32_t mask_;
+    bool triggers_;
+    bool found = false;
+    RaycastHit2D hit;
+};
+}  // namespace
+
+std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                                  uint32_t layerMask, bool hitTriggers) {
+    Vec2 d = direction.Normalized();
+    if (d.SqrLength() == 0 || distance <= 0) return std::nullopt;
+    Vec2 end = origin + d * distance;
+    ClosestRay cb(*this, layerMask, hitTriggers);
+    world_->RayCast(&cb, {origin.x, origin.y}, {end.x, end.y});
+    if (!cb.found) return std::nullopt;
+    cb.hit.distance = cb.hit.fraction * distance;
+    return cb.hit;
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D* rb) {
+    if (std::find(bodies_.begin(), bodies_.end(), rb) == bodies_.end()) bodies_.push_back(rb);
+}
+void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+}
+void PhysicsWorld::AddStaticCollider(Collider2D* c) {
+    if (std::find(statics_.begin(), statics_.end(), c) == statics_.end()) statics_.push_back(c);
+}
+void PhysicsWorld::RemoveStaticCollider(Collider2D* c) {
+    statics_.erase(std::remove(statics_.begin(), statics_.end(), c), statics_.end());
+}
+
+std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                               uint32_t layerMask) {
+    return Engine::Current().physics().Raycast(origin, direction, distance, layerMask,
+                                               queriesHitTriggers);
+}
+
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+    Engine::Current().physics().IgnoreLayerCollision(a, b, ignore);
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
+    return Engine::Current().physics().GetIgnoreLayerCollision(a, b);
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Physics2D.h"
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+
+// The Box2D world of one engine. Contacts that begin during a step are collected and handed
+// to the components after it, so callbacks may change the world.
+class PhysicsWorld : b2ContactListener, b2ContactFilter {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    b2World& world() { return *world_; }
+    void Step(float dt);  // one fixed step, then the collected callbacks
+
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    bool LayersCollide(int a, int b) const { return !(ignore_[a & 31] >> (b & 31) & 1u); }
+    std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance,
+                                        uint32_t layerMask, bool hitTriggers);
+
+    void AddBody(Rigidbody2D* rb);
+    void RemoveBody(Rigidbody2D* rb);
+    void AddStaticCollider(Collider2D* c);
+    void RemoveStaticCollider(Collider2D* c);
+
+    int velocityIterations = 8;
+    int positionIterations = 3;
+    size_t lastStepEvents() const { return lastEvents_; }
+
+private:
+    struct Event {
+        Collider2D* a;
+        Collider2D* b;
+        bool trigger;
+        Vec2 point;
+        Vec2 normal;  // from a towards b
+    };
+    void BeginContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    void Dispatch();
+
+    std::unique_ptr<b2World> world_;
+    std::array<uint32_t, 32> ignore_{};
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> statics_;
+    std::vector<Event> events_;
+    std::vector<Event> dispatching_;
+    size_t lastEvents_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+b2BodyType ToB2(BodyType t) {
+    switch (t) {
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        default: return b2_dynamicBody;
+    }
+}
+}  // namespace
+
+Rigidbody2D::~Rigidbody2D() = default;
+
+b2Body* Rigidbody2D::EnsureBody() {
+    if (body_) return body_;
+    b2BodyDef def;
+    def.type = ToB2(type_);
+    Vec3 p = transform().position();
+    def.position.Set(p.x, p.y);
+    def.angle = transform().rotation() * kDeg2Rad;
+    def.bullet = bullet;
+    def.fixedRotation = fixedRotation;
+    def.gravityScale = gravityScale;
+    def.linearDamping = linearDamping;
+    def.enabled = isActiveAndEnabled();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&gameObject());
+    body_ = Engine::Current().physics().world().CreateBody(&def);
+    Engine::Current().physics().AddBody(this);
+    return body_;
+}
+
+void Rigidbody2D::Awake() { EnsureBody(); }
+
+void Rigidbody2D::ApplySettings() {
+    if (!body_) return;
+    body_->SetBullet(bullet);
+    body_->SetFixedRotation(fixedRotation);
+    body_->SetGravityScale(gravityScale);
+    body_->SetLinearDamping(linearDamping);
+}
+
+void Rigidbody2D::OnActiveChanged(bool active) {
+    if (!body_) return;
+    if (active) SyncToBody();
+    body_->SetEnabled(active);
+}
+
+void Rigidbody2D::OnDestroy() {
+    if (!body_) return;
+    auto& physics = Engine::Current().physics();
+    physics.RemoveBody(this);
+    physics.world().DestroyBody(body_);  // its fixtures go with it
+    body_ = nullptr;
+}
+
+void Rigidbody2D::SetBodyType(BodyType type) {
+    type_ = type;
+    if (body_) body_->SetType(ToB2(type));
+}
+
+Vec2 Rigidbody2D::velocity() const {
+    if (!body_) return {};
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vec2 v) {
+    if (!EnsureBody()) return;
+    body_->SetLinearVelocity({v.x, v.y});
+    if (v.SqrLength() > 0) body_->SetAwake(true);
+    keptSpeed_ = v.Length();
+}
+
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0; }
+void Rigidbody2D::SetAngularVelocity(float dps) {
+    if (EnsureBody()) body_->SetAngularVelocity(dps * kDeg2Rad);
+}
+
+void Rigidbody2D::SyncToBody() {
+    Vec3 p = transform().position();
+    float angle = transform().rotation() * kDeg2Rad;
+    const b2Vec2& bp = body_->GetPosition();
+    if (bp.x != p.x || bp.y != p.y || body_->GetAngle() != angle)
+        body_->SetTransform({p.x, p.y}, angle);
+}
+
+void Rigidbody2D::SyncFromBody() {
+    const b2Vec2& bp = body_->GetPosition();
+    Vec3 p = transform().position();
+    transform().SetPosition({bp.x, bp.y, p.z});
+    if (!fixedRotation) transform().SetRotation(body_->GetAngle() * kRad2Deg);
+}
+
+void Rigidbody2D::BeforeStep() {
+    if (!body_ || !body_->IsEnabled()) return;
+    SyncToBody();  // code may have moved the object since the last step
+    preStepVelocity_ = velocity();
+}
+
+void Rigidbody2D::AfterStep() {
+    if (!body_ || !body_->IsEnabled() || type_ != BodyType::Dynamic) return;
+    if (keepSpeed && keptSpeed_ > 0) {
+        Vec2 v = velocity();
+        float speed = v.Length();
+        if (speed > 1e-6f) {
+            v = v * (keptSpeed_ / speed);
+            if (minBounceAngle > 0) {
+                // Only a bounce (a change of direction) is steepened, never the launch itself.
+                Vec2 before = preStepVelocity_.Normalized();
+                Vec2 after = v.Normalized();
+                float minSin = std::sin(minBounceAngle * kDeg2Rad);
+                if (Vec2::Dot(before, after) < 0.99999f && std::fabs(after.y) < minSin) {
+                    float sy = after.y > 0 ? 1.0f : -1.0f;  // flat paths head for the floor
+                    float sx = after.x >= 0 ? 1.0f : -1.0f;
+                    v = Vec2{sx * std::cos(minBounceAngle * kDeg2Rad), sy * minSin} * keptSpeed_;
+                }
+            }
+            body_->SetLinearVelocity({v.x, v.y});
+        }
+    }
+    SyncFromBody();
+}
+
+}  // namespace engine

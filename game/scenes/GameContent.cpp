@@ -1,0 +1,16 @@
+#include "game/scenes/GameContent.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+
+namespace game {
+
+std::string RegisterGameContent() {
+    engine::SceneManager::Register("Boot", [] {
+        auto* cam = engine::GameObject::Create("MainCamera");
+        cam->AddComponent<engine::Camera>()->orthographicSize = 25;
+    });
+    return "Boot";
+}
+
+}  // namespace game

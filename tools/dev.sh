@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine and builds the game.
+#   tools/dev.sh run [game args...]   install what is missing, build, start the game
+#   tools/dev.sh test                 install what is missing, build, run every test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-run}
+shift || true
+
+packages=(cmake g++ make pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libbox2d-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
+[ "$mode" = test ] && packages+=(clang xvfb)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+[ "$jobs" -gt 8 ] && jobs=8
+build=build
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$jobs"
+
+case "$mode" in
+  run)
+    exec "$build/app/neon-volley" "$@" ;;
+  test)
+    export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+    ctest --test-dir "$build" --output-on-failure -j "$jobs" ;;
+  *)
+    echo "usage: tools/dev.sh run|test" >&2; exit 2 ;;
+esac
