@@ -1,0 +1,186 @@
+#include <cmath>
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsPresets.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "tests/engine/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kWallLayer = 8;
+constexpr int kBallLayer = 9;
+
+struct Hit {
+    GameObject* other;
+    bool trigger;
+};
+
+class HitLog : public Component {
+public:
+    std::vector<Hit> hits;
+    bool switchOffOnHit = false;
+    bool moveOnHit = false;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        hits.push_back({c.gameObject, false});
+        if (switchOffOnHit) GetComponent<Collider2D>()->SetEnabled(false);
+        if (moveOnHit) transform().SetPosition({50, 50, 0});
+    }
+    void OnTriggerEnter2D(Collider2D& other) override {
+        hits.push_back({&other.gameObject(), true});
+    }
+};
+
+GameObject* Wall(const char* name, Vec2 center, Vec2 size) {
+    auto* w = GameObject::Create(name);
+    w->SetLayer(kWallLayer);
+    w->transform().SetPosition(center);
+    presets::AddSolidBox(*w, size);
+    return w;
+}
+
+// A closed box with inner size w x h centred at the origin.
+void Box(float w, float h) {
+    const float t = 2;
+    Wall("Left", {-w / 2 - t / 2, 0}, {t, h + 2 * t});
+    Wall("Right", {w / 2 + t / 2, 0}, {t, h + 2 * t});
+    Wall("Top", {0, h / 2 + t / 2}, {w + 2 * t, t});
+    Wall("Floor", {0, -h / 2 - t / 2}, {w + 2 * t, t});
+}
+
+GameObject* Ball(Vec2 at, Vec2 velocity, float radius = 0.3f) {
+    auto* b = GameObject::Create("Ball");
+    b->SetLayer(kBallLayer);
+    b->SetTag("Ball");
+    b->transform().SetPosition(at);
+    presets::AddBouncer(*b, radius)->SetVelocity(velocity);
+    return b;
+}
+}  // namespace
+
+TEST_F(EngineTest, ContactCallbacksFireOncePerBeginNamingTheOther) {
+    auto* wall = Wall("Target", {0, 5}, {4, 1});
+    auto* wallLog = wall->AddComponent<HitLog>();
+    auto* sensor = GameObject::Create("Sensor");
+    sensor->transform().SetPosition({0, 2});
+    presets::AddSensorBox(*sensor, {4, 0.5f});
+    auto* sensorLog = sensor->AddComponent<HitLog>();
+    auto* ball = Ball({0, 0}, {0, 10});
+    auto* ballLog = ball->AddComponent<HitLog>();
+
+    RunGameSeconds(1.0);  // up through the sensor, off the wall, back down through the sensor
+    ASSERT_EQ(wallLog->hits.size(), 1u);
+    EXPECT_EQ(wallLog->hits[0].other, ball);
+    EXPECT_FALSE(wallLog->hits[0].trigger);
+    ASSERT_EQ(sensorLog->hits.size(), 2u);
+    EXPECT_EQ(sensorLog->hits[0].other, ball);
+    EXPECT_TRUE(sensorLog->hits[0].trigger);
+    int ballSolid = 0, ballTrigger = 0;
+    for (auto& h : ballLog->hits) (h.trigger ? ballTrigger : ballSolid)++;
+    EXPECT_EQ(ballSolid, 1);
+    EXPECT_EQ(ballTrigger, 2);
+    EXPECT_LT(ball->GetComponent<Rigidbody2D>()->velocity().y, 0);
+}
+
+TEST_F(EngineTest, ACallbackMaySwitchAColliderOffOrMoveItsObject) {
+    auto* block = Wall("Block", {0, 4}, {2, 1});
+    auto* log = block->AddComponent<HitLog>();
+    log->switchOffOnHit = true;
+    Ball({0, 0}, {0, 12});
+    auto* mover = Wall("Mover", {10, 4}, {2, 1});
+    auto* moverLog = mover->AddComponent<HitLog>();
+    moverLog->moveOnHit = true;
+    auto* ball2 = Ball({10, 0}, {0, 12});
+
+    RunGameSeconds(1.5);
+    EXPECT_EQ(log->hits.size(), 1u);
+    EXPECT_EQ(block->GetComponent<Collider2D>()->fixture(), nullptr);
+    EXPECT_EQ(moverLog->hits.size(), 1u);
+    EXPECT_NEAR(mover->transform().position().x, 50, 1e-4);
+    // The moved box's body followed its transform: a ray finds it at its new place.
+    auto hit = Physics2D::Raycast({50, 40}, {0, 1}, 20, LayerMask(kWallLayer));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->gameObject(), mover);
+    EXPECT_TRUE(ball2->activeInHierarchy());
+    block->GetComponent<Collider2D>()->SetEnabled(true);
+    EXPECT_NE(block->GetComponent<Collider2D>()->fixture(), nullptr);
+}
+
+TEST_F(EngineTest, RaycastSeesOnlyMaskedLayers) {
+    auto* nearBox = GameObject::Create("Near");
+    nearBox->SetLayer(3);
+    nearBox->transform().SetPosition({0, 3});
+    presets::AddSolidBox(*nearBox, {4, 1});
+    auto* farWall = Wall("Far", {0, 10}, {4, 1});
+    eng->RunFrame();
+
+    auto all = Physics2D::Raycast({0, 0}, {0, 1}, 100);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(&all->collider->gameObject(), nearBox);
+    EXPECT_NEAR(all->point.y, 2.5f, 1e-4);
+
+    auto walls = Physics2D::Raycast({0, 0}, {0, 1}, 100, LayerMask(kWallLayer));
+    ASSERT_TRUE(walls);
+    EXPECT_EQ(&walls->collider->gameObject(), farWall);
+    EXPECT_NEAR(walls->point.y, 9.5f, 1e-4);
+    EXPECT_NEAR(walls->normal.y, -1, 1e-4);
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 1}, 5, LayerMask(kWallLayer)));
+}
+
+TEST_F(EngineTest, IgnoredLayersDoNotTouch) {
+    Physics2D::IgnoreLayerCollision(kBallLayer, kBallLayer);
+    auto* a = Ball({-3, 0}, {5, 0});
+    Ball({3, 0}, {-5, 0});
+    auto* logA = a->AddComponent<HitLog>();
+    RunGameSeconds(1.0);
+    EXPECT_TRUE(logA->hits.empty());
+    EXPECT_GT(a->transform().position().x, 0);  // passed through each other
+}
+
+class BallInBox : public EngineTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BallInBox, KeepsItsSpeedAndNeverLeavesAClosedBox) {
+    Time::timeScale = GetParam();
+    const float w = 21.6f, h = 31.2f;
+    Box(w, h);
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 5; ++i)
+        balls.push_back(Ball({-5.0f + 2 * i, -10}, Rotate({40, 0}, 17.0f + 31.0f * i)));
+    double end = Time::time + 120.0;
+    float worstSpeedError = 0;
+    bool stayedInside = true;
+    while (Time::time < end) {
+        eng->RunFrame();
+        for (auto* b : balls) {
+            float speed = b->GetComponent<Rigidbody2D>()->velocity().Length();
+            worstSpeedError = std::max(worstSpeedError, std::fabs(speed - 40.0f) / 40.0f);
+            Vec3 p = b->transform().position();
+            stayedInside &= std::fabs(p.x) < w / 2 && std::fabs(p.y) < h / 2;
+        }
+    }
+    EXPECT_LT(worstSpeedError, 0.001f);
+    EXPECT_TRUE(stayedInside);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeScales, BallInBox, ::testing::Values(1.0f, 3.0f));
+
+TEST_F(EngineTest, ANearlyHorizontalBallReachesTheFloor) {
+    Box(21.6f, 31.2f);
+    auto* log = GameObject::Find("Floor")->AddComponent<HitLog>();
+    Ball({0, 10}, Rotate({40, 0}, 0.5f));
+    double start = Time::time;
+    while (log->hits.empty() && Time::time - start < 60.0) eng->RunFrame();
+    EXPECT_FALSE(log->hits.empty());
+}
+
+TEST_F(EngineTest, PhysicsStepsFollowGameTime) {
+    auto* ball = Ball({0, 0}, {6, 0});
+    Time::timeScale = 0;
+    eng->RunFrames(30);
+    EXPECT_FLOAT_EQ(ball->transform().position().x, 0);
+    Time::timeScale = 3;
+    eng->RunFrames(20);  // a third of a second of real time is a second of game time
+    EXPECT_NEAR(ball->transform().position().x, 6, 0.05);
+}
