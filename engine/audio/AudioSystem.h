@@ -1,0 +1,68 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+
+// The voices now playing. Timing comes from each clip's length in real (unscaled) time, the
+// same with a device and without, so headless runs and tests hear "silently" what a player
+// hears. A windowed run opens the SDL_mixer device on the first sound; headless runs, and runs
+// whose device cannot open (logged once), use the silent backend.
+class AudioSystem : public EngineSystem {
+public:
+    explicit AudioSystem(bool allowDevice);
+    ~AudioSystem() override;
+
+    // The current engine's audio system, or nullptr.
+    static AudioSystem* Instance();
+
+    // Starts a voice; returns its id (never 0).
+    int StartVoice(const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
+                   const AudioSource* owner);
+    void StopVoice(int id);
+    bool IsPlaying(int id) const;
+    void SetVoiceVolume(int id, float volume);
+
+    // Voices started since the system began, in total and of one clip (by name).
+    int playedCount() const { return playedCount_; }
+    int playedCount(const std::string& clipName) const;
+    // Voices playing right now (all sources).
+    int voicesPlaying() const;
+    // True while no device plays the sounds.
+    bool silent() const { return !deviceOpen_; }
+
+    void EarlyUpdate() override;  // forgets voices whose time is up
+
+private:
+    struct Voice {
+        int id;
+        std::shared_ptr<AudioClip> clip;
+        double start;  // Time::unscaledTime when started
+        bool loop;
+        int channel;  // mixer channel, -1 = silent
+        const AudioSource* owner;
+    };
+    bool Finished(const Voice& v) const;
+    bool EnsureDevice();
+    Voice* FindVoice(int id);
+    const Voice* FindVoice(int id) const;
+    void HaltChannel(const Voice& v);
+
+    std::vector<Voice> voices_;
+    std::vector<int> channelOwner_;  // voice id each mixer channel was last given to
+    std::map<std::string, int> playedByClip_;
+    int nextId_ = 1;
+    int playedCount_ = 0;
+    bool allowDevice_;
+    bool deviceOpen_ = false;
+    bool deviceTried_ = false;
+};
+
+}  // namespace engine
