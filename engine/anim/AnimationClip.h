@@ -39,6 +39,7 @@ struct AnimationCurve {
     AnimProperty property = AnimProperty::PositionX;
     std::vector<Keyframe> keys;  // sorted by time
     std::vector<std::string> segments;  // path split at '/', filled by AnimationClip::Add
+    mutable bool missingReported = false;  // a path naming no object is logged once
 
     // Value at time t: held flat before the first and after the last key.
     float Evaluate(float t) const;

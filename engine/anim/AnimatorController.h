@@ -36,7 +36,9 @@ struct AnimatorTransition {
     std::string from;  // "" = from any state
     std::string to;
     std::vector<AnimatorCondition> conditions;  // all must hold
-    bool onClipEnd = false;  // also waits until the state's clip has played to its end
+    // Also waits until the state's clip has played to its end (a looping clip: the end of the
+    // cycle now playing).
+    bool onClipEnd = false;
 };
 
 // States, parameters and transitions, shared by every animator that uses them. Names are

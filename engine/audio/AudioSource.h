@@ -45,7 +45,7 @@ private:
     std::vector<int> oneShots_;
     bool loggedNoClip_ = false;
     bool loggedInactive_ = false;
-    float appliedVolume_ = -1;  // last volume pushed to live voices
+    bool started_ = false;
     friend class AudioSystem;
 };
 

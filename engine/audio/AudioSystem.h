@@ -23,12 +23,13 @@ public:
     // The current engine's audio system, or nullptr.
     static AudioSystem* Instance();
 
-    // Starts a voice; returns its id (never 0).
-    int StartVoice(const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
+    // Starts a voice; returns its id (never 0), or 0 without a clip. With an owner, the voice
+    // follows the owner's volume and mute times volumeScale; without one, volumeScale is its
+    // volume. An owner stops its voices before it goes away.
+    int StartVoice(const std::shared_ptr<AudioClip>& clip, float volumeScale, bool loop,
                    const AudioSource* owner);
     void StopVoice(int id);
     bool IsPlaying(int id) const;
-    void SetVoiceVolume(int id, float volume);
 
     // Voices started since the system began, in total and of one clip (by name).
     int playedCount() const { return playedCount_; }
@@ -38,7 +39,7 @@ public:
     // True while no device plays the sounds.
     bool silent() const { return !deviceOpen_; }
 
-    void EarlyUpdate() override;  // forgets voices whose time is up
+    void EarlyUpdate() override;  // forgets voices whose time is up, follows volume changes
 
 private:
     struct Voice {
@@ -48,12 +49,15 @@ private:
         bool loop;
         int channel;  // mixer channel, -1 = silent
         const AudioSource* owner;
+        float scale;
+        float applied;  // volume last given to the channel
     };
     bool Finished(const Voice& v) const;
     bool EnsureDevice();
     Voice* FindVoice(int id);
     const Voice* FindVoice(int id) const;
     void HaltChannel(const Voice& v);
+    float VolumeOf(const Voice& v) const;
 
     std::vector<Voice> voices_;
     std::vector<int> channelOwner_;  // voice id each mixer channel was last given to

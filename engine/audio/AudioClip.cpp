@@ -1,0 +1,100 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "engine/audio/OggLength.h"
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
+    static std::map<std::string, std::shared_ptr<AudioClip>> cache;
+    return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
+    auto it = Cache().find(resourcePath);
+    if (it != Cache().end()) return it->second;
+    auto file = Resources::Resolve(resourcePath, {".wav", ".ogg"});
+    if (!file) {
+        Log::Error("No sound \"" + resourcePath + "\" (.wav or .ogg) in the assets folder");
+        return nullptr;
+    }
+    auto clip = LoadFile(*file);
+    if (!clip) return nullptr;
+    clip->name_ = resourcePath;
+    Cache()[resourcePath] = clip;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath) {
+    std::string bytes;
+    if (!ReadWholeFile(filePath, bytes)) {
+        Log::Error("Cannot read the sound file \"" + filePath + "\"");
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->file_ = filePath;
+    clip->name_ = std::filesystem::path(filePath).stem().string();
+
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+        std::string why;
+        OggInfo info;
+        if (!ReadOggVorbisInfo(bytes, info, why)) {
+            Log::Error("Sound file \"" + filePath + "\" is not a readable Ogg Vorbis stream: " + why);
+            return nullptr;
+        }
+        clip->frequency_ = info.rate;
+        clip->channels_ = info.channels;
+        clip->length_ = static_cast<float>(static_cast<double>(info.samples) / info.rate);
+        return clip;
+    }
+
+    // WAV: SDL decodes every WAV flavour it knows (PCM, float, ADPCM) without a device.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+        Log::Error("Sound file \"" + filePath + "\" is neither a readable WAV nor Ogg Vorbis (" +
+                   SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_FreeWAV(buffer);
+    int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (spec.freq <= 0 || frameBytes <= 0) {
+        Log::Error("Sound file \"" + filePath + "\" has no sample rate or channels");
+        return nullptr;
+    }
+    clip->frequency_ = spec.freq;
+    clip->channels_ = spec.channels;
+    clip->length_ = static_cast<float>(static_cast<double>(length / frameBytes) / spec.freq);
+    return clip;
+}
+
+AudioClip::~AudioClip() {
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+Mix_Chunk* AudioClip::chunk() {
+    if (chunk_ || chunkFailed_) return chunk_;
+    chunk_ = Mix_LoadWAV(file_.c_str());
+    if (!chunk_) {
+        chunkFailed_ = true;
+        Log::Error("Cannot decode the sound \"" + name_ + "\" for the audio device: " +
+                   Mix_GetError());
+    }
+    return chunk_;
+}
+
+}  // namespace engine

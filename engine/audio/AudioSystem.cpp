@@ -1,0 +1,144 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+constexpr int kChannels = 32;
+// Frame times summed in floating point land a hair past or short of a length.
+constexpr double kEndTolerance = 1e-6;
+
+int MixVolume(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+AudioSystem::AudioSystem(bool allowDevice) : allowDevice_(allowDevice) {}
+
+AudioSystem::~AudioSystem() {
+    if (!deviceOpen_) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioSystem* AudioSystem::Instance() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->GetSystem<AudioSystem>() : nullptr;
+}
+
+bool AudioSystem::EnsureDevice() {
+    if (!allowDevice_ || deviceTried_) return deviceOpen_;
+    deviceTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info(std::string("No audio device (") + SDL_GetError() + "); sounds stay silent");
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Info(std::string("The audio device did not open (") + Mix_GetError() +
+                  "); sounds stay silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    channelOwner_.assign(kChannels, 0);
+    deviceOpen_ = true;
+    return true;
+}
+
+float AudioSystem::VolumeOf(const Voice& v) const {
+    return v.owner ? v.owner->effectiveVolume(v.scale) : Clamp01(v.scale);
+}
+
+int AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, float volumeScale, bool loop,
+                            const AudioSource* owner) {
+    if (!clip) return 0;
+    Voice v{nextId_++, clip, Time::unscaledTime, loop, -1, owner, volumeScale, 0};
+    v.applied = VolumeOf(v);
+    if (EnsureDevice()) {
+        if (Mix_Chunk* chunk = clip->chunk()) {
+            int ch = Mix_GroupAvailable(-1);  // a free channel, so its volume is set before it sounds
+            if (ch >= 0 && ch < static_cast<int>(channelOwner_.size())) {
+                Mix_Volume(ch, MixVolume(v.applied));
+                if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) >= 0) {
+                    v.channel = ch;
+                    channelOwner_[ch] = v.id;
+                }
+            }
+        }
+    }
+    voices_.push_back(std::move(v));
+    ++playedCount_;
+    ++playedByClip_[clip->name()];
+    return voices_.back().id;
+}
+
+AudioSystem::Voice* AudioSystem::FindVoice(int id) {
+    for (Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+const AudioSystem::Voice* AudioSystem::FindVoice(int id) const {
+    for (const Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+void AudioSystem::HaltChannel(const Voice& v) {
+    // A channel may have been handed to a newer voice once this one went quiet in the mixer.
+    if (v.channel < 0 || channelOwner_[v.channel] != v.id) return;
+    Mix_HaltChannel(v.channel);
+    channelOwner_[v.channel] = 0;
+}
+
+void AudioSystem::StopVoice(int id) {
+    if (id == 0) return;
+    auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    if (it == voices_.end()) return;
+    HaltChannel(*it);
+    voices_.erase(it);
+}
+
+bool AudioSystem::Finished(const Voice& v) const {
+    if (v.loop && v.clip->length() > 0) return false;
+    return Time::unscaledTime - v.start + kEndTolerance >= v.clip->length();
+}
+
+bool AudioSystem::IsPlaying(int id) const {
+    const Voice* v = FindVoice(id);
+    return v && !Finished(*v);
+}
+
+int AudioSystem::playedCount(const std::string& clipName) const {
+    auto it = playedByClip_.find(clipName);
+    return it == playedByClip_.end() ? 0 : it->second;
+}
+
+int AudioSystem::voicesPlaying() const {
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return !Finished(v); }));
+}
+
+void AudioSystem::EarlyUpdate() {
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [this](const Voice& v) { return Finished(v); }),
+                  voices_.end());
+    if (!deviceOpen_) return;
+    for (Voice& v : voices_) {
+        float now = VolumeOf(v);
+        if (now == v.applied) continue;
+        v.applied = now;
+        if (v.channel >= 0 && channelOwner_[v.channel] == v.id) Mix_Volume(v.channel, MixVolume(now));
+    }
+}
+
+}  // namespace engine

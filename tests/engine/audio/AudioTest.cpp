@@ -1,0 +1,189 @@
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "tests/engine/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::string Fixture(const std::string& name) { return std::string(NV_TEST_FIXTURES) + "/audio/" + name; }
+
+// One Ogg page: header, segment table for a single packet, the packet.
+std::string OggPage(uint8_t type, uint64_t granule, uint32_t serial, const std::string& packet) {
+    std::string p = "OggS";
+    p += '\0';
+    p += static_cast<char>(type);
+    for (int i = 0; i < 8; ++i) p += static_cast<char>((granule >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i) p += static_cast<char>((serial >> (8 * i)) & 0xff);
+    p += std::string(8, '\0');  // sequence and checksum: not checked for the length
+    p += static_cast<char>(1);
+    p += static_cast<char>(packet.size());
+    return p + packet;
+}
+
+std::string VorbisId(uint8_t channels, uint32_t rate) {
+    std::string id = "\x01vorbis";
+    id += std::string(4, '\0');
+    id += static_cast<char>(channels);
+    for (int i = 0; i < 4; ++i) id += static_cast<char>((rate >> (8 * i)) & 0xff);
+    return id + std::string(14, '\0');
+}
+
+class AudioTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        audio = AudioSystem::Instance();
+        quarter = AudioClip::LoadFile(Fixture("tone_250ms_mono8.wav"));
+        half = AudioClip::LoadFile(Fixture("tone_500ms_stereo16.wav"));
+        source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+        source->clip = quarter;
+    }
+    void RunRealSeconds(double seconds) {
+        double end = Time::unscaledTime + seconds;
+        while (Time::unscaledTime < end - 1e-9) eng->RunFrame();
+    }
+    AudioSystem* audio = nullptr;
+    AudioClipRef quarter, half;
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioTest, ClipLengthsComeFromTheFilesAndBadFilesAreNamed) {
+    ASSERT_TRUE(audio);
+    EXPECT_TRUE(audio->silent());  // headless: no device
+    ASSERT_TRUE(quarter && half);
+    EXPECT_FLOAT_EQ(quarter->length(), 0.25f);
+    EXPECT_FLOAT_EQ(half->length(), 0.5f);
+    EXPECT_EQ(half->channels(), 2);
+    EXPECT_EQ(half->frequency(), 8000);
+    EXPECT_EQ(quarter->name(), "tone_250ms_mono8");
+
+    // Ogg Vorbis: rate from the identification header, length from the last page.
+    std::string ogg = OggPage(2, 0, 7, VorbisId(2, 44100)) + OggPage(0, 22050, 7, "data") +
+                      OggPage(0, 66150, 9, "other stream") + OggPage(4, 33075, 7, "end");
+    std::string dir = testing::TempDir();
+    std::ofstream(dir + "/clip.ogg", std::ios::binary) << ogg;
+    auto vorbis = AudioClip::LoadFile(dir + "/clip.ogg");
+    ASSERT_TRUE(vorbis);
+    EXPECT_FLOAT_EQ(vorbis->length(), 0.75f);
+
+    struct Bad {
+        std::string file, reason;
+    } bad[] = {
+        {Fixture("truncated.wav"), "truncated.wav\" is neither"},
+        {Fixture("not_a_sound.wav"), "not_a_sound.wav\" is neither"},
+        {Fixture("absent.wav"), "Cannot read the sound file"},
+        {dir + "/cut.ogg", "cut.ogg\" is not a readable Ogg Vorbis stream"},
+        {dir + "/opus.ogg", "no Vorbis identification header"},
+    };
+    std::ofstream(dir + "/cut.ogg", std::ios::binary) << ogg.substr(0, 40);
+    std::ofstream(dir + "/opus.ogg", std::ios::binary) << OggPage(2, 0, 1, "OpusHead........");
+    for (const auto& b : bad) {
+        LogCapture log;
+        EXPECT_FALSE(AudioClip::LoadFile(b.file)) << b.file;
+        EXPECT_TRUE(log.Contains(b.reason, LogLevel::Error)) << b.file;
+    }
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::Load("sounds/no_such_sound"));
+    EXPECT_TRUE(log.Contains("No sound \"sounds/no_such_sound\"", LogLevel::Error));
+    EXPECT_FALSE(AudioClip::Load("../../etc/passwd"));
+}
+
+TEST_F(AudioTest, OneShotOverlapsWhileIsPlayingFollowsClipLengths) {
+    source->Play();
+    source->PlayOneShot(half);
+    source->PlayOneShot(half, 0.5f);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->oneShotsPlaying(), 2);
+    EXPECT_EQ(audio->voicesPlaying(), 3);
+    EXPECT_EQ(audio->playedCount(), 3);
+    EXPECT_EQ(audio->playedCount("tone_500ms_stereo16"), 2);
+
+    // Real time, like a device: a paused game does not hold the sound.
+    Time::timeScale = 0;
+    RunRealSeconds(0.25 - 1.0 / 60);
+    EXPECT_TRUE(source->isPlaying());
+    RunRealSeconds(1.0 / 60);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(source->oneShotsPlaying(), 2);
+
+    // Play restarts the own clip and leaves the one-shots alone.
+    source->Play();
+    RunRealSeconds(0.15);
+    source->Play();
+    EXPECT_EQ(audio->voicesPlaying(), 3);
+    RunRealSeconds(0.2);  // 0.35 s after the first of the two plays
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->oneShotsPlaying(), 0);  // 0.6 s in
+    RunRealSeconds(0.05);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(audio->voicesPlaying(), 0);
+    EXPECT_EQ(audio->playedCount("tone_250ms_mono8"), 3);
+}
+
+TEST_F(AudioTest, StopLoopMuteAndSwitchingOff) {
+    source->loop = true;
+    source->Play();
+    source->PlayOneShot(half);
+    RunRealSeconds(1.0);
+    EXPECT_TRUE(source->isPlaying());  // a loop plays until stopped
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(audio->voicesPlaying(), 0);
+
+    // Muted voices keep their timing.
+    source->loop = false;
+    source->mute = true;
+    source->Play();
+    RunRealSeconds(0.1);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->effectiveVolume(1), 0.0f);
+
+    // Switching off stops the source and a switched-off source does not start.
+    source->PlayOneShot(half);
+    source->gameObject().SetActive(false);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(audio->voicesPlaying(), 0);
+    LogCapture log;
+    source->Play();
+    source->PlayOneShot(half);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(audio->voicesPlaying(), 0);
+    EXPECT_TRUE(log.Contains("switched-off audio source of \"Speaker\"", LogLevel::Error));
+
+    // A destroyed source takes its voices with it.
+    source->gameObject().SetActive(true);
+    source->Play();
+    GameObject::Destroy(&source->gameObject());
+    eng->RunFrame();
+    EXPECT_EQ(audio->voicesPlaying(), 0);
+}
+
+TEST_F(AudioTest, PlayOnAwakeAndMissingClips) {
+    auto* o = GameObject::Create("Jingle");
+    auto* jingle = o->AddComponent<AudioSource>();
+    jingle->clip = half;
+    jingle->playOnAwake = true;
+    eng->RunFrame();
+    EXPECT_TRUE(jingle->isPlaying());
+    o->SetActive(false);
+    o->SetActive(true);  // plays again when switched back on
+    EXPECT_TRUE(jingle->isPlaying());
+
+    LogCapture log;
+    source->clip = nullptr;
+    source->Play();
+    source->Play();
+    source->PlayOneShot(nullptr);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(log.entries().size(), 2u);  // the missing own clip is reported once
+}
+
+}  // namespace
