@@ -129,7 +129,11 @@ int Animator::GetInteger(const std::string& name) const {
 
 void Animator::Play(const std::string& stateName) {
     if (!controller_) {
-        ParameterIndex(stateName, AnimatorParameterType::Trigger);  // logs the missing controller
+        if (!loggedNoController_) {
+            loggedNoController_ = true;
+            Log::Error("Animator on \"" + gameObject().name() + "\" has no controller; Play(\"" +
+                       stateName + "\") ignored");
+        }
         return;
     }
     int i = controller_->FindState(stateName);

@@ -23,17 +23,18 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& resourcePath) {
-    auto it = Cache().find(resourcePath);
-    if (it != Cache().end()) return it->second;
     auto file = Resources::Resolve(resourcePath, {".wav", ".ogg"});
     if (!file) {
         Log::Error("No sound \"" + resourcePath + "\" (.wav or .ogg) in the assets folder");
         return nullptr;
     }
+    // Keyed by the file found: the assets folder may be switched (tests, tools).
+    auto it = Cache().find(*file);
+    if (it != Cache().end()) return it->second;
     auto clip = LoadFile(*file);
     if (!clip) return nullptr;
     clip->name_ = resourcePath;
-    Cache()[resourcePath] = clip;
+    Cache()[*file] = clip;
     return clip;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -90,6 +91,17 @@ TEST_F(AudioTest, ClipLengthsComeFromTheFilesAndBadFilesAreNamed) {
         EXPECT_FALSE(AudioClip::LoadFile(b.file)) << b.file;
         EXPECT_TRUE(log.Contains(b.reason, LogLevel::Error)) << b.file;
     }
+    // By resource path: found under the assets folder, loaded once.
+    std::string assets = Folders::Assets();
+    Folders::SetAssets(NV_TEST_FIXTURES);
+    auto byPath = AudioClip::Load("audio/tone_500ms_stereo16");
+    Folders::SetAssets(assets);
+    ASSERT_TRUE(byPath);
+    EXPECT_EQ(byPath->name(), "audio/tone_500ms_stereo16");
+    Folders::SetAssets(NV_TEST_FIXTURES);
+    EXPECT_EQ(AudioClip::Load("audio/tone_500ms_stereo16"), byPath);
+    Folders::SetAssets(assets);
+
     LogCapture log;
     EXPECT_FALSE(AudioClip::Load("sounds/no_such_sound"));
     EXPECT_TRUE(log.Contains("No sound \"sounds/no_such_sound\"", LogLevel::Error));
@@ -184,6 +196,38 @@ TEST_F(AudioTest, PlayOnAwakeAndMissingClips) {
     source->PlayOneShot(nullptr);
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(log.entries().size(), 2u);  // the missing own clip is reported once
+}
+
+}  // namespace
+
+namespace {
+
+// With a device (SDL's dummy driver in tests) the mixer plays the sound and the timing is the
+// same as the silent backend's; a device that cannot open falls back to silence, logged once.
+TEST_F(AudioTest, DeviceBackendKeepsTheSameTiming) {
+    LogCapture log;
+    AudioSystem device(true);
+    int a = device.StartVoice(quarter, 1, false, nullptr);
+    if (device.silent()) {
+        EXPECT_TRUE(log.Contains("sounds stay silent", LogLevel::Info));
+    } else {
+        EXPECT_TRUE(quarter->chunk());
+    }
+    int b = device.StartVoice(half, 0.5f, false, nullptr);
+    int c = device.StartVoice(half, 1, true, nullptr);
+    EXPECT_EQ(device.voicesPlaying(), 3);
+    RunRealSeconds(0.25);
+    EXPECT_FALSE(device.IsPlaying(a));
+    EXPECT_TRUE(device.IsPlaying(b));
+    device.StopVoice(b);
+    EXPECT_FALSE(device.IsPlaying(b));
+    RunRealSeconds(1);
+    device.EarlyUpdate();
+    EXPECT_TRUE(device.IsPlaying(c));
+    EXPECT_EQ(device.voicesPlaying(), 1);
+    device.StopVoice(c);
+    EXPECT_EQ(device.playedCount(), 3);
+    EXPECT_EQ(device.StartVoice(nullptr, 1, false, nullptr), 0);
 }
 
 }  // namespace
