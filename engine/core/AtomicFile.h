@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace engine {
+
+// Files that are replaced whole: at every instant the path holds either the complete old
+// content or the complete new one, whatever happens in between (crash, full disk, power cut).
+class AtomicFile {
+public:
+    // Writes the bytes to a temporary file beside `path`, flushes it to the disk, renames it
+    // over `path` and flushes the folder. On failure `path` is untouched, the temporary file
+    // is removed and `error` names the step and the cause.
+    static bool Write(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+
+    // The temporary file Write uses for `path`.
+    static std::string TempPathFor(const std::string& path);
+
+    // Renames `path` to `path + suffix` (or `path + suffix + "-2"`, "-3", ... when that name is
+    // taken), never replacing another file. Returns the new path.
+    static std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix,
+                                                std::string& error);
+
+    // For tests: called after each step of Write; returning false stops the write right there,
+    // as a crash would (nothing is cleaned up). An empty hook restores normal writing.
+    enum class Step { TempWritten, TempFlushed, Renamed };
+    static void SetStepHookForTests(std::function<bool(Step)> hook);
+};
+
+}  // namespace engine
