@@ -87,6 +87,7 @@ float AnimationCurve::Evaluate(float t) const {
     while (i < keys.size() && keys[i].time <= t) ++i;
     const Keyframe& a = keys[i - 1];
     const Keyframe& b = keys[i];
+    if (property == AnimProperty::Active) return a.value;
     float span = b.time - a.time;
     float u = span > 0 ? (t - a.time) / span : 1.0f;
     return Lerp(a.value, b.value, ApplyEase(a.ease, u));
@@ -113,6 +114,20 @@ AnimationClip& AnimationClip::Add(const std::string& path, AnimProperty property
     curve.segments = SplitPath(path);
     length = std::max(length, curve.keys.back().time);
     curves.push_back(std::move(curve));
+    return *this;
+}
+
+AnimationClip& AnimationClip::AddColor(const std::string& path, const std::vector<ColorKey>& keys) {
+    const AnimProperty channels[] = {AnimProperty::ColorR, AnimProperty::ColorG, AnimProperty::ColorB,
+                                     AnimProperty::Alpha};
+    for (int c = 0; c < 4; ++c) {
+        std::vector<Keyframe> curve;
+        for (const ColorKey& k : keys) {
+            const float v[] = {k.color.r, k.color.g, k.color.b, k.color.a};
+            curve.push_back({k.time, v[c], k.ease});
+        }
+        Add(path, channels[c], std::move(curve));
+    }
     return *this;
 }
 

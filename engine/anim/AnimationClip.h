@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Ease.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ class GameObject;
 // What a curve drives on its target object. Positions are the transform's local position
 // (for interface objects that is the anchored position), rotation is in degrees, colours go
 // through the target's first ColorTarget component, Active shows the object while the
-// value is above 0.5.
+// value is above 0.5 and switches at its keyframes (never part-way between two).
 enum class AnimProperty {
     PositionX,
     PositionY,
@@ -41,8 +42,14 @@ struct AnimationCurve {
     std::vector<std::string> segments;  // path split at '/', filled by AnimationClip::Add
     mutable bool missingReported = false;  // a path naming no object is logged once
 
-    // Value at time t: held flat before the first and after the last key.
+    // Value at time t: held flat before the first and after the last key. Active curves step.
     float Evaluate(float t) const;
+};
+
+struct ColorKey {
+    float time = 0;
+    Color color;
+    Ease ease = Ease::Linear;
 };
 
 // A timeline of curves with a known length, the time code waits on.
@@ -59,6 +66,8 @@ public:
     // Adds a curve; keys are sorted by time. A curve without keys, or with a key whose time or
     // value is not a finite number, is refused with an error naming the path.
     AnimationClip& Add(const std::string& path, AnimProperty property, std::vector<Keyframe> keys);
+    // Four curves at once: ColorR, ColorG, ColorB and Alpha.
+    AnimationClip& AddColor(const std::string& path, const std::vector<ColorKey>& keys);
 
     // Writes every curve at time t onto the objects below root.
     void Sample(GameObject& root, float t) const;

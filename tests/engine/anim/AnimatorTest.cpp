@@ -259,13 +259,17 @@ TEST_F(AnimatorTest, UnscaledAnimatorMovesWhileTheGameIsPaused) {
 TEST_F(AnimatorTest, FinishedClipStopsWritingAndLoopingClipWraps) {
     // A finished clip holds its pose without writing, so code may hide its children after.
     auto show = std::make_shared<AnimationClip>();
-    show->Add("Icon", AnimProperty::Active, {{0, 1}});
-    show->Add("Icon", AnimProperty::ColorR, {{0, 0}, {0.1f, 1}});
+    show->Add("Icon", AnimProperty::Active, {{0, 0}, {0.1f, 1}});
+    show->AddColor("Icon", {{0, {0, 0, 0, 0}}, {0.1f, {1, 0.5f, 0.25f, 1}}});
     auto c = std::make_shared<AnimatorController>();
     c->AddState("Show", show);
     animator->SetController(c);
-    Run(10);
+    Run(1 + 5);
+    EXPECT_FALSE(icon->activeSelf());  // steps at its keys: still hidden just before 0.1 s
+    EXPECT_NEAR(tint->color.g, 0.5f * 5 / 6, 1e-4f);
+    Run(4);
     EXPECT_TRUE(icon->activeSelf());
+    EXPECT_EQ(tint->color, (Color{1, 0.5f, 0.25f, 1}));
     icon->SetActive(false);
     Run(5);
     EXPECT_FALSE(icon->activeSelf());
