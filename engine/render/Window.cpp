@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 constexpr float kWidestAspect = 9.0f / 16.0f;
 constexpr float kTallestAspect = 9.0f / 21.0f;
+int gRendererCount = 0;
 
 Key MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
@@ -39,6 +40,7 @@ Window::Window(const EngineConfig& config) {
                                                   SDL_PIXELFORMAT_ARGB8888);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) Log::Error(std::string("Cannot make an offscreen surface: ") + SDL_GetError());
+        rendererVersion_ = ++gRendererCount;
         UpdateSize();
         return;
     }
@@ -58,6 +60,7 @@ Window::Window(const EngineConfig& config) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) Log::Error(std::string("Cannot make a renderer: ") + SDL_GetError());
+    rendererVersion_ = ++gRendererCount;
     UpdateSize();
 }
 
@@ -105,6 +108,7 @@ void Window::Resize(int width, int height) {
         SDL_FreeSurface(surface_);
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        rendererVersion_ = ++gRendererCount;
     } else if (window_) {
         SDL_SetWindowSize(window_, width, height);
     }

@@ -39,6 +39,9 @@ public:
     int contentHeight() const { return contentH_; }
     // Counts size changes, so drawing can re-rasterise vector art when it changes.
     int sizeVersion() const { return sizeVersion_; }
+    // Changes whenever a new renderer is made (textures of an older one are gone with it);
+    // unique across windows of one process.
+    int rendererVersion() const { return rendererVersion_; }
 
     Color clearColor{0.02f, 0.02f, 0.06f, 1};
     Color barColor{0, 0, 0, 1};
@@ -57,6 +60,7 @@ private:
     int contentX_ = 0, contentY_ = 0, contentW_ = 0, contentH_ = 0;
     float pixelRatio_ = 1;  // drawable pixels per window coordinate (high-DPI)
     int sizeVersion_ = 0;
+    int rendererVersion_ = 0;
     bool touching_ = false;
     long long touchId_ = 0;
 };

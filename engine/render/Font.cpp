@@ -1,0 +1,181 @@
+#include "engine/render/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+namespace {
+constexpr int kBuckets[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 200, 256};
+constexpr int kPadding = 1;  // empty pixels around each glyph so filtering never bleeds
+
+struct Library {
+    std::map<int, std::unique_ptr<Font>> fonts;
+    std::string face[2] = {"fonts/Comfortaa-Regular", "fonts/Comfortaa-Bold"};
+    bool failed[2] = {false, false};
+    int rasterised = 0;
+};
+Library& Lib() {
+    static Library lib;
+    return lib;
+}
+
+int PageSizeFor(int pixelSize) { return pixelSize >= 96 ? 2048 : 1024; }
+}  // namespace
+
+int Font::BucketFor(float pixelSize) {
+    for (int b : kBuckets)
+        if (b >= pixelSize) return b;
+    return kBuckets[std::size(kBuckets) - 1];
+}
+
+int Font::glyphsRasterised() { return Lib().rasterised; }
+
+void Font::SetFaceResource(bool bold, const std::string& resourcePath) {
+    Library& lib = Lib();
+    lib.face[bold] = resourcePath;
+    lib.failed[bold] = false;
+    for (auto it = lib.fonts.begin(); it != lib.fonts.end();)
+        it = (it->first / 1000 == (bold ? 1 : 0)) ? lib.fonts.erase(it) : std::next(it);
+}
+
+Font* Font::Get(bool bold, float pixelSize) {
+    Library& lib = Lib();
+    int bucket = BucketFor(pixelSize);
+    int key = (bold ? 1000 : 0) + bucket;
+    auto it = lib.fonts.find(key);
+    if (it != lib.fonts.end()) return it->second.get();
+    if (lib.failed[bold]) return nullptr;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Error(std::string("Cannot start the font renderer: ") + TTF_GetError());
+        lib.failed[bold] = true;
+        return nullptr;
+    }
+    auto file = Resources::Resolve(lib.face[bold], {".ttf", ".otf"});
+    TTF_Font* face = file ? TTF_OpenFont(file->c_str(), bucket) : nullptr;
+    if (!face) {
+        Log::Error("Cannot open the font \"" + lib.face[bold] + "\"" +
+                   (file ? std::string(": ") + TTF_GetError() : std::string()));
+        lib.failed[bold] = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+    auto font = std::unique_ptr<Font>(new Font(face, bucket));
+    Font* raw = font.get();
+    lib.fonts[key] = std::move(font);
+    return raw;
+}
+
+Font::Font(TTF_Font* face, int pixelSize) : face_(face), pixelSize_(pixelSize) {
+    lineHeight_ = static_cast<float>(TTF_FontHeight(face));
+    ascent_ = static_cast<float>(TTF_FontAscent(face));
+    glyphs_.reserve(128);
+}
+
+Font::~Font() {
+    for (Page& p : pages_) {
+        if (p.texture && RenderDevice::Owns(p.textureRenderer)) SDL_DestroyTexture(p.texture);
+        if (p.pixels) SDL_FreeSurface(p.pixels);
+    }
+    if (face_ && TTF_WasInit()) TTF_CloseFont(face_);
+}
+
+float Font::Kerning(uint32_t previous, uint32_t next) const {
+    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face_, previous, next));
+}
+
+const Glyph* Font::GetGlyph(uint32_t codepoint) {
+    auto it = glyphs_.find(codepoint);
+    if (it != glyphs_.end()) return &it->second;
+    if (std::find(missing_.begin(), missing_.end(), codepoint) != missing_.end())
+        return codepoint == '?' ? nullptr : GetGlyph('?');
+    if (!TTF_GlyphIsProvided32(face_, codepoint)) {
+        missing_.push_back(codepoint);
+        return codepoint == '?' ? nullptr : GetGlyph('?');
+    }
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    TTF_GlyphMetrics32(face_, codepoint, &minx, &maxx, &miny, &maxy, &advance);
+    Glyph g;
+    g.advance = static_cast<float>(advance);
+    g.height = lineHeight_;
+    g.xOffset = static_cast<float>(std::min(0, minx));
+    SDL_Surface* surface = nullptr;
+    if (maxx > minx && maxy > miny)
+        surface = TTF_RenderGlyph32_Blended(face_, codepoint, SDL_Color{255, 255, 255, 255});
+    if (surface) {
+        if (!AddToAtlas(surface, g)) {
+            SDL_FreeSurface(surface);
+            missing_.push_back(codepoint);
+            return nullptr;
+        }
+        SDL_FreeSurface(surface);
+        ++Lib().rasterised;
+    } else {
+        g.empty = true;  // white space: advance only
+    }
+    return &glyphs_.emplace(codepoint, g).first->second;
+}
+
+bool Font::AddToAtlas(SDL_Surface* glyph, Glyph& out) {
+    int size = PageSizeFor(pixelSize_);
+    int w = glyph->w + 2 * kPadding, h = glyph->h + 2 * kPadding;
+    if (w > size || h > size) return false;
+    if (pages_.empty() || [&] {
+            Page& p = pages_.back();
+            if (p.penX + w > size) {
+                p.penX = 0;
+                p.penY += p.rowHeight;
+                p.rowHeight = 0;
+            }
+            return p.penY + h > size;
+        }()) {
+        Page p;
+        p.pixels = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!p.pixels) return false;
+        SDL_FillRect(p.pixels, nullptr, 0x00FFFFFFu);
+        pages_.push_back(p);
+    }
+    Page& p = pages_.back();
+    SDL_Rect dst{p.penX + kPadding, p.penY + kPadding, glyph->w, glyph->h};
+    SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(glyph, nullptr, p.pixels, &dst);
+    out.page = static_cast<int>(pages_.size()) - 1;
+    out.width = static_cast<float>(glyph->w);
+    out.height = static_cast<float>(glyph->h);
+    out.uv0 = {static_cast<float>(dst.x) / size, static_cast<float>(dst.y) / size};
+    out.uv1 = {static_cast<float>(dst.x + dst.w) / size, static_cast<float>(dst.y + dst.h) / size};
+    p.penX += w;
+    p.rowHeight = std::max(p.rowHeight, h);
+    p.dirty = true;
+    return true;
+}
+
+SDL_Texture* Font::PageTexture(int page) {
+    if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
+    Page& p = pages_[page];
+    SDL_Renderer* r = RenderDevice::renderer();
+    if (!r) return nullptr;
+    if (p.texture && !RenderDevice::Owns(p.textureRenderer)) p.texture = nullptr;
+    if (!p.texture) {
+        p.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      p.pixels->w, p.pixels->h);
+        if (!p.texture) return nullptr;
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+        p.textureRenderer = RenderDevice::rendererVersion();
+        p.dirty = true;
+    }
+    if (p.dirty) {
+        SDL_UpdateTexture(p.texture, nullptr, p.pixels->pixels, p.pixels->pitch);
+        p.dirty = false;
+    }
+    return p.texture;
+}
+
+}  // namespace engine

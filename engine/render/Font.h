@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// One rasterised glyph in an atlas page; metrics in raster pixels.
+struct Glyph {
+    int page = 0;
+    Vec2 uv0, uv1;        // top-left and bottom-right texture coordinates
+    float width = 0, height = 0;  // cell size (height = the font's line height)
+    float advance = 0;
+    float xOffset = 0;  // cell's left edge from the pen position
+    bool empty = false;  // nothing to draw (white space)
+};
+
+// The game's font face at one raster size with its glyph atlas. Glyphs are rasterised once,
+// on first use, into atlas pages (kept as surfaces, uploaded to textures); text is drawn as
+// quads cut from the atlas, so changing a label's text rasterises nothing already seen.
+// Sizes are bucketed, so a few atlases serve every label size.
+class Font {
+public:
+    // The shared font for a style and a wanted pixel size (rounded up to a bucket).
+    // nullptr (and one logged error) when the font file cannot be opened.
+    static Font* Get(bool bold, float pixelSize);
+    static int BucketFor(float pixelSize);
+    // Total glyphs rasterised by every font since start (tests).
+    static int glyphsRasterised();
+    // Face files; defaults are the shipped fonts ("fonts/Comfortaa-Regular"/"-Bold").
+    static void SetFaceResource(bool bold, const std::string& resourcePath);
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    int pixelSize() const { return pixelSize_; }
+    float lineHeight() const { return lineHeight_; }
+    float ascent() const { return ascent_; }
+    // nullptr for a code point the face cannot draw and no fallback '?'.
+    const Glyph* GetGlyph(uint32_t codepoint);
+    float Kerning(uint32_t previous, uint32_t next) const;
+    SDL_Texture* PageTexture(int page);
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+
+private:
+    Font(TTF_Font* face, int pixelSize);
+    bool AddToAtlas(SDL_Surface* glyph, Glyph& out);
+
+    struct Page {
+        SDL_Surface* pixels = nullptr;
+        SDL_Texture* texture = nullptr;
+        int textureRenderer = -1;
+        bool dirty = false;
+        int penX = 0, penY = 0, rowHeight = 0;
+    };
+    TTF_Font* face_ = nullptr;
+    int pixelSize_ = 0;
+    float lineHeight_ = 0, ascent_ = 0;
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    std::vector<uint32_t> missing_;
+    std::vector<Page> pages_;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Affine2D.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+float ParticleSystem::NextUnit() {
+    // xorshift32: particles keep their own stream, apart from the game's seeded random.
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return (rng_ >> 8) * (1.0f / 16777216.0f);
+}
+
+Vec2 ParticleSystem::EmitPoint() const {
+    if (screenSpace) {
+        if (auto* rt = GetComponent<RectTransform>()) return rt->LocalToCanvas().Apply({0, 0});
+        return transform().localPosition().xy();
+    }
+    return transform().position().xy();
+}
+
+void ParticleSystem::Play() {
+    int count = std::max(0, burst.count);
+    if (static_cast<int>(particles_.size()) < alive_ + count) particles_.resize(alive_ + count);
+    Vec2 origin = EmitPoint();
+    for (int i = 0; i < count; ++i) {
+        Particle& p = particles_[alive_++];
+        float angle = burst.directionDegrees + (NextUnit() - 0.5f) * burst.spreadDegrees;
+        float speed = burst.speedMin + (burst.speedMax - burst.speedMin) * NextUnit();
+        p.position = origin;
+        p.velocity = Vec2{std::cos(angle * kDeg2Rad), std::sin(angle * kDeg2Rad)} * speed;
+        p.age = 0;
+        p.life = std::max(burst.lifetime, 1e-3f);
+    }
+}
+
+void ParticleSystem::Stop() { alive_ = 0; }
+
+void ParticleSystem::Update() {
+    float dt = Time::deltaTime;
+    if (alive_ == 0 || dt <= 0) return;
+    for (int i = 0; i < alive_;) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.life) {
+            p = particles_[--alive_];  // order does not matter
+            continue;
+        }
+        p.velocity.y -= burst.gravity * dt;
+        p.position += p.velocity * dt;
+        ++i;
+    }
+}
+
+bool ParticleSystem::drawVisible() const { return !screenSpace && alive_ > 0 && isActiveAndEnabled(); }
+
+SDL_Texture* ParticleSystem::Texture(float pixelSize) {
+    const SpriteRef& pic = sprite ? sprite : Sprite::SoftDot();
+    return pic ? pic->TextureFor(pixelSize, pixelSize) : nullptr;
+}
+
+void ParticleSystem::DrawWorld(const WorldView& view) {
+    float biggest = std::max(burst.sizeStart, burst.sizeEnd) * view.pixelsPerUnit;
+    SDL_Texture* tex = Texture(biggest);
+    if (!tex) return;
+    for (int i = 0; i < alive_; ++i) {
+        const Particle& p = particles_[i];
+        float t = p.age / p.life;
+        float half = Lerp(burst.sizeStart, burst.sizeEnd, t) * 0.5f * view.pixelsPerUnit;
+        if (half <= 0) continue;
+        Vec2 c = view.ToPixels(p.position);
+        view.batch->Rect(tex, c.x - half, c.y - half, c.x + half, c.y + half, {0, 0}, {1, 1},
+                         Lerp(burst.colorStart, burst.colorEnd, t));
+    }
+}
+
+void ParticleSystem::DrawScreen(SpriteBatch& batch, const Affine2D& canvasToPixels) {
+    if (alive_ == 0) return;
+    float ppu = std::sqrt(std::fabs(canvasToPixels.a * canvasToPixels.d - canvasToPixels.b * canvasToPixels.c));
+    SDL_Texture* tex = Texture(std::max(burst.sizeStart, burst.sizeEnd) * ppu);
+    if (!tex) return;
+    for (int i = 0; i < alive_; ++i) {
+        const Particle& p = particles_[i];
+        float t = p.age / p.life;
+        float half = Lerp(burst.sizeStart, burst.sizeEnd, t) * 0.5f * ppu;
+        if (half <= 0) continue;
+        Vec2 c = canvasToPixels.Apply(p.position);
+        batch.Rect(tex, c.x - half, c.y - half, c.x + half, c.y + half, {0, 0}, {1, 1},
+                   Lerp(burst.colorStart, burst.colorEnd, t));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+
+struct SDL_Renderer;
+
+namespace engine {
+
+// The current engine's renderer, for code that makes textures.
+class RenderDevice {
+public:
+    static SDL_Renderer* renderer();  // nullptr without a drawing window
+    static int rendererVersion();     // -1 without one
+    static int sizeVersion();         // the window's size version
+    // True when a texture made for that renderer version is still alive.
+    static bool Owns(int textureRendererVersion);
+};
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include "engine/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+namespace {
+constexpr int kMaxRaster = 4096;
+
+std::map<std::string, SpriteRef>& Cache() {
+    static std::map<std::string, SpriteRef> cache;
+    return cache;
+}
+
+bool EndsWith(const std::string& s, const char* tail) {
+    size_t n = std::char_traits<char>::length(tail);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+    return true;
+}
+
+// Rounds a raster size up so small changes of the drawn size reuse the raster.
+int Quantise(float pixels) {
+    int p = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
+    int step = p <= 64 ? 8 : 16;
+    return std::min(kMaxRaster, (p + step - 1) / step * step);
+}
+}  // namespace
+
+SpriteRef Sprite::Load(const std::string& resourcePath) {
+    auto& cache = Cache();
+    auto it = cache.find(resourcePath);
+    if (it != cache.end()) return it->second;
+    auto file = Resources::Resolve(resourcePath, {".svg", ".png"});
+    if (!file) {
+        Log::Error("No picture \"" + resourcePath + "\" (.svg or .png) in the assets");
+        return nullptr;
+    }
+    SpriteRef sprite = FromFile(*file);
+    if (sprite) {
+        sprite->name_ = resourcePath;
+        cache[resourcePath] = sprite;
+    }
+    return sprite;
+}
+
+SpriteRef Sprite::FromFile(const std::string& path) {
+    if (EndsWith(path, ".svg")) {
+        std::string text;
+        if (!ReadWholeFile(path, text)) {
+            Log::Error("Cannot read the picture " + path);
+            return nullptr;
+        }
+        return FromSvg(text, path);
+    }
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::Error("Cannot load the picture " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::Error("Cannot convert the picture " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SpriteRef s(new Sprite());
+    s->name_ = path;
+    s->bitmap_ = rgba;
+    s->width_ = rgba->w;
+    s->height_ = rgba->h;
+    return s;
+}
+
+SpriteRef Sprite::FromSvg(const std::string& svgText, const std::string& name) {
+    // Rasterising once at the document's own size tells its size and proves it parses.
+    SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
+    SDL_Surface* probe = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!probe || probe->w <= 0 || probe->h <= 0) {
+        if (probe) SDL_FreeSurface(probe);
+        Log::Error("Cannot read the vector picture " + name);
+        return nullptr;
+    }
+    SpriteRef s(new Sprite());
+    s->name_ = name;
+    s->svg_ = svgText;
+    s->width_ = probe->w;
+    s->height_ = probe->h;
+    SDL_FreeSurface(probe);
+    return s;
+}
+
+SpriteRef Sprite::FromPixels(int width, int height, const std::vector<uint8_t>& rgba,
+                             const std::string& name) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
+        Log::Error("Picture " + name + ": too few pixels for its size");
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              y * surface->pitch);
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            row[x] = (Uint32(p[3]) << 24) | (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | p[2];
+        }
+    }
+    SpriteRef s(new Sprite());
+    s->name_ = name;
+    s->bitmap_ = surface;
+    s->width_ = width;
+    s->height_ = height;
+    return s;
+}
+
+SpriteRef Sprite::White() {
+    static SpriteRef white = FromPixels(4, 4, std::vector<uint8_t>(64, 255), "white");
+    return white;
+}
+
+SpriteRef Sprite::SoftDot() {
+    static SpriteRef dot = [] {
+        const int n = 64;
+        std::vector<uint8_t> px(n * n * 4, 255);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = Clamp01(1.0f - d);
+                a = a * a * (3 - 2 * a);  // smooth falloff to the rim
+                px[(y * n + x) * 4 + 3] = static_cast<uint8_t>(std::lround(Clamp01(a * 1.4f) * 255));
+            }
+        return FromPixels(n, n, px, "soft-dot");
+    }();
+    return dot;
+}
+
+void Sprite::ClearCache() { Cache().clear(); }
+
+Sprite::~Sprite() {
+    DropTexture();
+    if (bitmap_) SDL_FreeSurface(bitmap_);
+}
+
+void Sprite::DropTexture() {
+    // A texture of a renderer that is gone went with it.
+    if (texture_ && RenderDevice::Owns(textureRenderer_)) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    texW_ = texH_ = 0;
+}
+
+bool Sprite::Rasterise(int width, int height) {
+    SDL_Renderer* r = RenderDevice::renderer();
+    if (!r) return false;
+    SDL_Surface* surface = nullptr;
+    if (isVector()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
+        surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+        if (rw) SDL_RWclose(rw);
+    } else {
+        surface = bitmap_;
+    }
+    if (!surface) {
+        Log::Error("Cannot rasterise the picture " + name_);
+        return false;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, surface);
+    int w = surface->w, h = surface->h;
+    if (surface != bitmap_) SDL_FreeSurface(surface);
+    if (!tex) {
+        Log::Error("Cannot upload the picture " + name_ + ": " + SDL_GetError());
+        return false;
+    }
+    DropTexture();
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    texture_ = tex;
+    texW_ = w;
+    texH_ = h;
+    textureRenderer_ = RenderDevice::rendererVersion();
+    rasterWindowSize_ = RenderDevice::sizeVersion();
+    ++rasterCount_;
+    return true;
+}
+
+SDL_Texture* Sprite::TextureFor(float pixelWidth, float pixelHeight) {
+    if (texture_ && !RenderDevice::Owns(textureRenderer_)) {
+        texture_ = nullptr;  // its renderer is gone
+        texW_ = texH_ = 0;
+    }
+    if (!isVector()) {
+        if (!texture_) Rasterise(width_, height_);
+        return texture_;
+    }
+    // Raster wide enough for the drawn width and for the drawn height at the picture's aspect.
+    int want = Quantise(std::max(std::fabs(pixelWidth), std::fabs(pixelHeight) * aspect()));
+    bool resized = rasterWindowSize_ != RenderDevice::sizeVersion();
+    if (!texture_ || want > texW_ || (resized && want != texW_)) {
+        int h = std::max(1, static_cast<int>(std::lround(want / aspect())));
+        Rasterise(want, h);
+    } else if (resized) {
+        rasterWindowSize_ = RenderDevice::sizeVersion();
+    }
+    return texture_;
+}
+
+}  // namespace engine

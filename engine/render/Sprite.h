@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Sprite;
+using SpriteRef = std::shared_ptr<Sprite>;
+
+// Nine-slice insets in source pixels of the picture's own size.
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
+// A picture. Vector pictures (SVG) keep their source and are rasterised at the size they are
+// drawn at, again when the window size changes; bitmaps (PNG) are uploaded once.
+class Sprite {
+public:
+    // "images/ball_skin_03": tries .svg then .png under the assets folder; cached by path.
+    // Logs an error and returns nullptr when nothing loads.
+    static SpriteRef Load(const std::string& resourcePath);
+    // A picture from a file path (not cached).
+    static SpriteRef FromFile(const std::string& path);
+    // A picture from SVG text; width/height 0 take the document's own size.
+    static SpriteRef FromSvg(const std::string& svgText, const std::string& name = "svg");
+    // A bitmap from 32-bit pixels in R, G, B, A byte order, row by row from the top.
+    static SpriteRef FromPixels(int width, int height, const std::vector<uint8_t>& rgba,
+                                const std::string& name = "pixels");
+    // Built-in pictures: a white square and a soft round dot (particles).
+    static SpriteRef White();
+    static SpriteRef SoftDot();
+    // Drops the path cache (pictures in use stay alive).
+    static void ClearCache();
+
+    ~Sprite();
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    const std::string& name() const { return name_; }
+    // Natural size in source pixels (an SVG's own document size).
+    Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    float aspect() const { return height_ > 0 ? static_cast<float>(width_) / height_ : 1.0f; }
+    bool isVector() const { return !svg_.empty(); }
+
+    void SetBorder(float left, float bottom, float right, float top) {
+        border_ = {left, bottom, right, top};
+    }
+    const SpriteBorder& border() const { return border_; }
+
+    // Drawing use: a texture good for drawing the whole picture at that many pixels.
+    // Vector pictures grow their raster when drawn larger and re-rasterise at the first draw
+    // after a window size change; steady drawing at one size reuses the texture.
+    SDL_Texture* TextureFor(float pixelWidth, float pixelHeight);
+    // How often this picture has been rasterised or uploaded (tests).
+    int rasterCount() const { return rasterCount_; }
+    int rasterWidth() const { return texW_; }
+
+private:
+    Sprite() = default;
+    bool Rasterise(int width, int height);
+    void DropTexture();
+
+    std::string name_;
+    std::string svg_;               // vector source
+    SDL_Surface* bitmap_ = nullptr;  // bitmap source (kept for renderer changes)
+    int width_ = 0, height_ = 0;
+    SpriteBorder border_;
+    SDL_Texture* texture_ = nullptr;
+    int texW_ = 0, texH_ = 0;
+    int textureRenderer_ = -1;  // renderer generation the texture belongs to
+    int rasterWindowSize_ = -1;  // window size version the raster was made for
+    int rasterCount_ = 0;
+};
+
+}  // namespace engine

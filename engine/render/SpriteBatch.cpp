@@ -1,0 +1,74 @@
+#include "engine/render/SpriteBatch.h"
+
+namespace engine {
+namespace {
+SDL_Color ToBytes(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
+void SpriteBatch::Begin(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    texture_ = nullptr;
+    vertices_.clear();
+    indices_.clear();
+    clipped_ = false;
+    if (renderer_) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SpriteBatch::End() {
+    Flush();
+    if (renderer_ && clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = false;
+    renderer_ = nullptr;
+}
+
+void SpriteBatch::Quad(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl, Vec2 uv0,
+                       Vec2 uv1, Color color) {
+    if (color.a <= 0) return;
+    if (texture != texture_) {
+        Flush();
+        texture_ = texture;
+    }
+    SDL_Color c = ToBytes(color);
+    int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({{tl.x, tl.y}, c, {uv0.x, uv0.y}});
+    vertices_.push_back({{tr.x, tr.y}, c, {uv1.x, uv0.y}});
+    vertices_.push_back({{br.x, br.y}, c, {uv1.x, uv1.y}});
+    vertices_.push_back({{bl.x, bl.y}, c, {uv0.x, uv1.y}});
+    int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices_.insert(indices_.end(), idx, idx + 6);
+    ++quads_;
+}
+
+void SpriteBatch::Rect(SDL_Texture* texture, float x0, float y0, float x1, float y1, Vec2 uv0,
+                       Vec2 uv1, Color color) {
+    Quad(texture, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, uv0, uv1, color);
+}
+
+void SpriteBatch::SetClip(const SDL_Rect* clip) {
+    bool same = clip ? (clipped_ && clip->x == clip_.x && clip->y == clip_.y &&
+                        clip->w == clip_.w && clip->h == clip_.h)
+                     : !clipped_;
+    if (same) return;
+    Flush();
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
+    if (renderer_) SDL_RenderSetClipRect(renderer_, clip);
+}
+
+void SpriteBatch::Flush() {
+    if (!renderer_ || indices_.empty()) {
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteBatch.h"
+
+namespace engine {
+
+bool SpriteRenderer::drawVisible() const { return isActiveAndEnabled() && color.a > 0; }
+
+void SpriteRenderer::DrawWorld(const WorldView& view) {
+    const Transform& t = transform();
+    Vec2 scale = t.lossyScale();
+    float w = size.x * scale.x, h = size.y * scale.y;
+    if (w == 0 || h == 0) return;
+    Vec2 p = t.position().xy();
+    float rot = t.rotation();
+    Vec2 ax{w * 0.5f, 0}, ay{0, h * 0.5f};
+    if (rot != 0) {
+        ax = Rotate(ax, rot);
+        ay = Rotate(ay, rot);
+    }
+    Vec2 tl = view.ToPixels(p - ax + ay), tr = view.ToPixels(p + ax + ay);
+    Vec2 br = view.ToPixels(p + ax - ay), bl = view.ToPixels(p - ax - ay);
+    const SpriteRef& pic = sprite ? sprite : Sprite::White();
+    if (!pic) return;
+    SDL_Texture* tex = pic->TextureFor(std::fabs(w) * view.pixelsPerUnit,
+                                       std::fabs(h) * view.pixelsPerUnit);
+    if (!tex) return;
+    Vec2 uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
+    Vec2 uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};
+    view.batch->Quad(tex, tl, tr, br, bl, uv0, uv1, color);
+}
+
+}  // namespace engine

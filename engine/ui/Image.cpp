@@ -1,0 +1,67 @@
+#include "engine/ui/Image.h"
+
+#include <cmath>
+
+#include "engine/render/SpriteBatch.h"
+
+namespace engine {
+namespace {
+float AxisScale(float a, float b) { return std::sqrt(a * a + b * b); }
+}  // namespace
+
+void Image::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Rect& rectIn) {
+    Color c = drawColor(draw.alpha);
+    if (c.a <= 0 || rectIn.width <= 0 || rectIn.height <= 0) return;
+    const SpriteRef& pic = sprite ? sprite : Sprite::White();
+    if (!pic) return;
+    Affine2D px = draw.toPixels * localToCanvas;
+    float sx = AxisScale(px.a, px.b), sy = AxisScale(px.c, px.d);  // pixels per local unit
+    float fill = Clamp01(fillAmount);
+    if (fill <= 0) return;
+    Rect r = rectIn;
+    if (preserveAspect && sprite && type != ImageType::Sliced) {
+        float aspect = pic->aspect();
+        if (r.width / r.height > aspect) {
+            float w = r.height * aspect;
+            r.x += (r.width - w) * 0.5f;
+            r.width = w;
+        } else {
+            float h = r.width / aspect;
+            r.y += (r.height - h) * 0.5f;
+            r.height = h;
+        }
+    }
+    auto quad = [&](SDL_Texture* tex, float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        draw.batch->Quad(tex, px.Apply({x0, y1}), px.Apply({x1, y1}), px.Apply({x1, y0}),
+                         px.Apply({x0, y0}), uv0, uv1, c);
+    };
+    const SpriteBorder& b = pic->border();
+    if (type != ImageType::Sliced || !b.any()) {
+        SDL_Texture* tex = pic->TextureFor(r.width * sx, r.height * sy);
+        if (tex) quad(tex, r.x, r.y, r.x + r.width * fill, r.y + r.height, {0, 0}, {fill, 1});
+        return;
+    }
+    // Nine-slice: border in reference units, shrunk to fit the (filled) rectangle.
+    float mult = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1;
+    float width = r.width * fill;
+    float L = b.left / mult, R = b.right / mult, B = b.bottom / mult, T = b.top / mult;
+    float shrink = 1;
+    if (L + R > width && L + R > 0) shrink = std::min(shrink, width / (L + R));
+    if (B + T > r.height && B + T > 0) shrink = std::min(shrink, r.height / (B + T));
+    L *= shrink, R *= shrink, B *= shrink, T *= shrink;
+    Vec2 natural = pic->size();
+    float unitsPerSourcePx = shrink / mult;
+    SDL_Texture* tex = pic->TextureFor(natural.x * unitsPerSourcePx * sx,
+                                       natural.y * unitsPerSourcePx * sy);
+    if (!tex) return;
+    float xs[4] = {r.x, r.x + L, r.x + width - R, r.x + width};
+    float ys[4] = {r.y, r.y + B, r.y + r.height - T, r.y + r.height};
+    float us[4] = {0, b.left / natural.x, 1 - b.right / natural.x, 1};
+    float vs[4] = {1, 1 - b.bottom / natural.y, b.top / natural.y, 0};  // texture v runs down
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            quad(tex, xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j + 1]}, {us[i + 1], vs[j]});
+}
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+
+namespace engine {
+namespace {
+struct Routing {
+    Button* pressed = nullptr;
+    Button* hovered = nullptr;
+    Slider* slider = nullptr;
+    ScrollRect* scroll = nullptr;      // taking the drag
+    ScrollRect* candidate = nullptr;   // would take the drag once the pointer moves
+    Vec2 pressPoint;
+    bool overUI = false;
+};
+Routing& R() {
+    static Routing r;
+    return r;
+}
+
+// Walks one canvas in drawing order; the last hit is the top-most.
+struct HitWalker {
+    Vec2 point;
+    Graphic* hit = nullptr;
+
+    void Node(GameObject& o, const Affine2D& m, const Rect& rect) {
+        for (const auto& c : o.components())
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts)
+                return;
+        Vec2 local = m.Inverse().Apply(point);
+        bool inside = rect.Contains(local);
+        for (const auto& c : o.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget && inside)
+                hit = g;
+        if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled() && !inside) return;
+        for (Transform* ct : o.transform().children()) {
+            GameObject& child = ct->gameObject();
+            if (!child.activeSelf()) continue;
+            auto* crt = child.GetComponent<RectTransform>();
+            if (!crt) continue;
+            Node(child, m * crt->LocalMatrixIn(rect), crt->RectIn(rect.size()));
+        }
+    }
+};
+
+template <class T>
+T* FindUp(Graphic* hit) {
+    for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
+        if (auto* t = o->GetComponent<T>(); t && t->enabled()) return t;
+    return nullptr;
+}
+
+// The nearest button or slider above the hit (whichever is closer).
+void FindControl(Graphic* hit, Button*& button, Slider*& slider) {
+    button = nullptr;
+    slider = nullptr;
+    for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent()) {
+        if (auto* s = o->GetComponent<Slider>(); s && s->enabled()) {
+            slider = s;
+            return;
+        }
+        if (auto* b = o->GetComponent<Button>(); b && b->enabled()) {
+            button = b;
+            return;
+        }
+    }
+}
+
+void Release(Routing& r) {
+    if (r.pressed) r.pressed->SetPressed(false);
+    if (r.slider) r.slider->PointerUp();
+    if (r.scroll) r.scroll->EndDrag();
+    r.pressed = nullptr;
+    r.slider = nullptr;
+    r.scroll = nullptr;
+    r.candidate = nullptr;
+}
+}  // namespace
+
+Graphic* UISystem::Raycast(Vec2 canvasPoint) {
+    static std::vector<Canvas*> order;  // reused: routing runs every frame
+    order.clear();
+    for (Canvas* c : Canvas::all())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+        return a->layerSequence() > b->layerSequence();  // later canvases draw on top
+    });
+    for (Canvas* c : order) {
+        auto* rt = c->GetComponent<RectTransform>();
+        if (!rt) continue;
+        HitWalker w;
+        w.point = canvasPoint;
+        w.Node(c->gameObject(), rt->LocalToCanvas(), rt->rect());
+        if (w.hit) return w.hit;
+    }
+    return nullptr;
+}
+
+bool UISystem::IsPointerOverUI() { return R().overUI; }
+
+void UISystem::Forget(const Component* control) {
+    Routing& r = R();
+    if (r.pressed == control) r.pressed = nullptr;
+    if (r.hovered == control) r.hovered = nullptr;
+    if (r.slider == control) r.slider = nullptr;
+    if (r.scroll == control) r.scroll = nullptr;
+    if (r.candidate == control) r.candidate = nullptr;
+}
+
+void UISystem::SceneUnloaded() {
+    Routing& r = R();
+    Release(r);
+    r.hovered = nullptr;
+    r.overUI = false;
+}
+
+void UISystem::EarlyUpdate() {
+    Routing& r = R();
+    Canvas::ForceUpdateCanvases();
+    Vec2 p = Canvas::ScreenToCanvas(Input::mousePosition());
+    Graphic* hit = Raycast(p);
+
+    // Controls that went away or turned off while held let go.
+    if (r.pressed && !r.pressed->IsInteractable()) {
+        r.pressed->SetPressed(false);
+        r.pressed = nullptr;
+    }
+    if (r.slider && !r.slider->IsInteractable()) {
+        r.slider->PointerUp();
+        r.slider = nullptr;
+    }
+    if (r.scroll && !r.scroll->isActiveAndEnabled()) r.scroll = nullptr;
+    if (r.candidate && !r.candidate->isActiveAndEnabled()) r.candidate = nullptr;
+
+    Button* hoverButton = nullptr;
+    Slider* hoverSlider = nullptr;
+    FindControl(hit, hoverButton, hoverSlider);
+    if (hoverButton && !hoverButton->IsInteractable()) hoverButton = nullptr;
+    if (r.hovered != hoverButton) {
+        if (r.hovered) r.hovered->SetHovered(false);
+        r.hovered = hoverButton;
+        if (r.hovered) r.hovered->SetHovered(true);
+    }
+
+    if (Input::GetMouseButtonDown()) {
+        Release(r);
+        r.pressPoint = p;
+        Button* b = nullptr;
+        Slider* s = nullptr;
+        FindControl(hit, b, s);
+        if (s && s->IsInteractable()) {
+            r.slider = s;
+            s->PointerDown(p);
+        } else if (!s) {
+            if (b && b->IsInteractable()) {
+                r.pressed = b;
+                b->SetPressed(true);
+            }
+            ScrollRect* sr = FindUp<ScrollRect>(hit);
+            if (sr && sr->isActiveAndEnabled()) r.candidate = sr;
+        }
+    }
+
+    if (Input::GetMouseButton() || Input::GetMouseButtonUp()) {
+        if (r.slider) {
+            r.slider->PointerDrag(p);
+        } else if (r.scroll) {
+            r.scroll->Drag(p);
+        } else if (r.candidate && (p - r.pressPoint).Length() > kDragThreshold) {
+            // The drag belongs to the scroll view: a button press under it is cancelled.
+            if (r.pressed) r.pressed->SetPressed(false);
+            r.pressed = nullptr;
+            r.scroll = r.candidate;
+            r.candidate = nullptr;
+            r.scroll->BeginDrag(r.pressPoint);
+            r.scroll->Drag(p);
+        }
+        if (r.pressed) r.pressed->SetPressed(hoverButton == r.pressed);
+    }
+
+    if (Input::GetMouseButtonUp()) {
+        Button* clicked = r.pressed && hoverButton == r.pressed ? r.pressed : nullptr;
+        Release(r);
+        if (clicked && clicked->IsInteractable()) clicked->onClick.Invoke();
+    }
+
+    if (float wheel = Input::mouseScrollDelta(); wheel != 0)
+        if (ScrollRect* sr = FindUp<ScrollRect>(hit); sr && sr->isActiveAndEnabled()) sr->Scroll(wheel);
+
+    r.overUI = hit != nullptr || r.pressed || r.slider || r.scroll;
+}
+
+}  // namespace engine
