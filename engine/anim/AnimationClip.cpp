@@ -52,7 +52,9 @@ void Apply(GameObject& target, AnimProperty property, float value) {
             tr.SetLocalScale(s);
             return;
         }
-        case AnimProperty::Rotation: tr.SetLocalRotation(value); return;
+        case AnimProperty::Rotation:
+            tr.SetLocalRotation(value);
+            return;
         case AnimProperty::Active: {
             bool active = value > 0.5f;
             if (target.activeSelf() != active) target.SetActive(active);
@@ -66,10 +68,14 @@ void Apply(GameObject& target, AnimProperty property, float value) {
             if (!ct) return;
             Color c = ct->GetColor();
             float v = Clamp01(value);
-            if (property == AnimProperty::ColorR) c.r = v;
-            else if (property == AnimProperty::ColorG) c.g = v;
-            else if (property == AnimProperty::ColorB) c.b = v;
-            else c.a = v;
+            if (property == AnimProperty::ColorR)
+                c.r = v;
+            else if (property == AnimProperty::ColorG)
+                c.g = v;
+            else if (property == AnimProperty::ColorB)
+                c.b = v;
+            else
+                c.a = v;
             ct->SetColor(c);
             return;
         }
@@ -118,8 +124,8 @@ AnimationClip& AnimationClip::Add(const std::string& path, AnimProperty property
 }
 
 AnimationClip& AnimationClip::AddColor(const std::string& path, const std::vector<ColorKey>& keys) {
-    const AnimProperty channels[] = {AnimProperty::ColorR, AnimProperty::ColorG, AnimProperty::ColorB,
-                                     AnimProperty::Alpha};
+    const AnimProperty channels[] = {AnimProperty::ColorR, AnimProperty::ColorG,
+                                     AnimProperty::ColorB, AnimProperty::Alpha};
     for (int c = 0; c < 4; ++c) {
         std::vector<Keyframe> curve;
         for (const ColorKey& k : keys) {

@@ -38,8 +38,8 @@ struct Keyframe {
 struct AnimationCurve {
     std::string path;  // child names separated by '/', "" = the animator's own object
     AnimProperty property = AnimProperty::PositionX;
-    std::vector<Keyframe> keys;  // sorted by time
-    std::vector<std::string> segments;  // path split at '/', filled by AnimationClip::Add
+    std::vector<Keyframe> keys;            // sorted by time
+    std::vector<std::string> segments;     // path split at '/', filled by AnimationClip::Add
     mutable bool missingReported = false;  // a path naming no object is logged once
 
     // Value at time t: held flat before the first and after the last key. Active curves step.
@@ -54,7 +54,7 @@ struct ColorKey {
 
 // A timeline of curves with a known length, the time code waits on.
 class AnimationClip {
-public:
+  public:
     AnimationClip() = default;
     explicit AnimationClip(float length, bool loop = false) : length(length), loop(loop) {}
 

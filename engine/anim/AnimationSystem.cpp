@@ -15,12 +15,15 @@ void AnimationSystem::LateUpdate() {
         a->Evaluate(a->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     }
     if (compact_) {
-        animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
+        animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr),
+                         animators_.end());
         compact_ = false;
     }
 }
 
-void AnimationSystem::Register(Animator* animator) { animators_.push_back(animator); }
+void AnimationSystem::Register(Animator* animator) {
+    animators_.push_back(animator);
+}
 
 void AnimationSystem::Unregister(Animator* animator) {
     auto it = std::find(animators_.begin(), animators_.end(), animator);

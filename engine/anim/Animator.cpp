@@ -15,9 +15,12 @@ constexpr double kEndTolerance = 1e-5;
 
 const char* TypeName(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Int: return "integer";
-        case AnimatorParameterType::Bool: return "boolean";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Int:
+            return "integer";
+        case AnimatorParameterType::Bool:
+            return "boolean";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "";
 }
@@ -30,11 +33,16 @@ Animator::~Animator() {
 void Animator::Awake() {
     if (system_) return;
     system_ = Engine::Current().GetSystem<AnimationSystem>();
-    if (system_) system_->Register(this);
-    else Log::Error("No animation system: the animator on \"" + gameObject().name() + "\" stays still");
+    if (system_)
+        system_->Register(this);
+    else
+        Log::Error("No animation system: the animator on \"" + gameObject().name() +
+                   "\" stays still");
 }
 
-void Animator::OnDisable() { ResetToDefault(); }
+void Animator::OnDisable() {
+    ResetToDefault();
+}
 
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
     controller_ = std::move(controller);
@@ -48,7 +56,8 @@ void Animator::SyncParameters() {
     syncedVersion_ = controller_->version();
     const auto& params = controller_->parameters();
     // Parameters are only ever added, so existing values keep their places.
-    for (size_t i = values_.size(); i < params.size(); ++i) values_.push_back(params[i].defaultValue);
+    for (size_t i = values_.size(); i < params.size(); ++i)
+        values_.push_back(params[i].defaultValue);
 }
 
 void Animator::ResetToDefault() {
@@ -66,8 +75,8 @@ int Animator::ParameterIndex(const std::string& name, AnimatorParameterType type
     if (!controller_) {
         if (!loggedNoController_) {
             loggedNoController_ = true;
-            Log::Error("Animator on \"" + gameObject().name() + "\" has no controller; parameter \"" +
-                       name + "\" ignored");
+            Log::Error("Animator on \"" + gameObject().name() +
+                       "\" has no controller; parameter \"" + name + "\" ignored");
         }
         return -1;
     }
@@ -109,7 +118,8 @@ void Animator::SetBool(const std::string& name, bool value) {
 bool Animator::GetBool(const std::string& name) const {
     int i = ParameterIndex(name, AnimatorParameterType::Bool);
     if (i < 0) return false;
-    if (i >= static_cast<int>(values_.size())) return controller_->parameters()[i].defaultValue != 0;
+    if (i >= static_cast<int>(values_.size()))
+        return controller_->parameters()[i].defaultValue != 0;
     return values_[i] != 0;
 }
 
@@ -176,12 +186,24 @@ bool Animator::ConditionsHold(const AnimatorController::ResolvedTransition& t) c
         float v = static_cast<float>(values_[c.parameter]);
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::If: ok = v != 0; break;
-            case ConditionMode::IfNot: ok = v == 0; break;
-            case ConditionMode::Equals: ok = v == c.threshold; break;
-            case ConditionMode::NotEquals: ok = v != c.threshold; break;
-            case ConditionMode::Greater: ok = v > c.threshold; break;
-            case ConditionMode::Less: ok = v < c.threshold; break;
+            case ConditionMode::If:
+                ok = v != 0;
+                break;
+            case ConditionMode::IfNot:
+                ok = v == 0;
+                break;
+            case ConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case ConditionMode::NotEquals:
+                ok = v != c.threshold;
+                break;
+            case ConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = v < c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -216,8 +238,9 @@ void Animator::Evaluate(float dt) {
                 controller_->parameters()[c.parameter].type == AnimatorParameterType::Trigger)
                 values_[c.parameter] = 0;
         // The state left shows where it got to (its last keyframe if it ran out).
-        if (!settled_) WriteState(loop ? static_cast<float>(std::fmod(stateTime_, length))
-                                       : std::min(static_cast<float>(stateTime_), length));
+        if (!settled_)
+            WriteState(loop ? static_cast<float>(std::fmod(stateTime_, length))
+                            : std::min(static_cast<float>(stateTime_), length));
         if (!controller_ || state_ < 0) return;  // the write switched this animator off
         EnterState(t.to);
         WriteState(0);

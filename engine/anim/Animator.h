@@ -22,7 +22,7 @@ class AnimationSystem;
 // Switching the object off returns the animator to its default state with default parameters
 // (parameters set while it is off are kept), so a pooled object starts over when shown again.
 class Animator : public Component {
-public:
+  public:
     ~Animator() override;
 
     void SetController(std::shared_ptr<AnimatorController> controller);
@@ -55,7 +55,7 @@ public:
     void Awake() override;
     void OnDisable() override;
 
-private:
+  private:
     int ParameterIndex(const std::string& name, AnimatorParameterType type) const;
     void SyncParameters();
     void ResetToDefault();

@@ -27,8 +27,7 @@ AnimatorState& AnimatorController::AddState(const std::string& name,
 }
 
 void AnimatorController::AddTransition(const std::string& from, const std::string& to,
-                                       std::vector<AnimatorCondition> conditions,
-                                       bool onClipEnd) {
+                                       std::vector<AnimatorCondition> conditions, bool onClipEnd) {
     transitions_.push_back({from, to, std::move(conditions), onClipEnd});
     ++version_;
 }

@@ -48,7 +48,7 @@ struct AnimatorTransition {
 // A transition from any state into the state already playing restarts it only when it
 // consumes a trigger; otherwise a condition that stays true would restart it every frame.
 class AnimatorController {
-public:
+  public:
     void AddInt(const std::string& name, int defaultValue = 0);
     void AddBool(const std::string& name, bool defaultValue = false);
     void AddTrigger(const std::string& name);
@@ -84,7 +84,7 @@ public:
     // Logs a message once per controller (unknown names and the like).
     void LogOnce(const std::string& message) const;
 
-private:
+  private:
     std::vector<AnimatorParameter> parameters_;
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;

@@ -10,12 +10,18 @@ float ApplyEase(Ease ease, float t) {
     constexpr float kBack = 1.70158f;
     constexpr float kPi = 3.14159265358979f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::Constant: return 0;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::Constant:
+            return 0;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = 1 - t;
             return 1 - u * u * u;
@@ -25,12 +31,14 @@ float ApplyEase(Ease ease, float t) {
             float u = 1 - t;
             return 1 - 4 * u * u * u;
         }
-        case Ease::InBack: return t * t * ((kBack + 1) * t - kBack);
+        case Ease::InBack:
+            return t * t * ((kBack + 1) * t - kBack);
         case Ease::OutBack: {
             float u = t - 1;
             return 1 + u * u * ((kBack + 1) * u + kBack);
         }
-        case Ease::InOutSine: return 0.5f - 0.5f * std::cos(kPi * t);
+        case Ease::InOutSine:
+            return 0.5f - 0.5f * std::cos(kPi * t);
     }
     return t;
 }

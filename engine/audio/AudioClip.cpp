@@ -52,7 +52,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath) {
         std::string why;
         OggInfo info;
         if (!ReadOggVorbisInfo(bytes, info, why)) {
-            Log::Error("Sound file \"" + filePath + "\" is not a readable Ogg Vorbis stream: " + why);
+            Log::Error("Sound file \"" + filePath +
+                       "\" is not a readable Ogg Vorbis stream: " + why);
             return nullptr;
         }
         clip->frequency_ = info.rate;
@@ -92,8 +93,8 @@ Mix_Chunk* AudioClip::chunk() {
     chunk_ = Mix_LoadWAV(file_.c_str());
     if (!chunk_) {
         chunkFailed_ = true;
-        Log::Error("Cannot decode the sound \"" + name_ + "\" for the audio device: " +
-                   Mix_GetError());
+        Log::Error("Cannot decode the sound \"" + name_ +
+                   "\" for the audio device: " + Mix_GetError());
     }
     return chunk_;
 }

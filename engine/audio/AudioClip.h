@@ -9,7 +9,7 @@ namespace engine {
 // A sound (WAV or OGG Vorbis). Its length is read from the file itself, so it is known without
 // an audio device; the samples for the device are decoded only once a device is open.
 class AudioClip {
-public:
+  public:
     // "sounds/block_hit" under assets/, trying .wav then .ogg; cached by path. nullptr (with an
     // error naming the path and what was wrong) when missing or unreadable.
     static std::shared_ptr<AudioClip> Load(const std::string& resourcePath);
@@ -29,7 +29,7 @@ public:
     // Decoded for the open device on first use (engine use); nullptr if that fails.
     Mix_Chunk* chunk();
 
-private:
+  private:
     AudioClip() = default;
 
     std::string name_;

@@ -75,8 +75,8 @@ bool AudioSource::isPlaying() const {
 int AudioSource::oneShotsPlaying() const {
     AudioSystem* sys = AudioSystem::Instance();
     if (!sys) return 0;
-    return static_cast<int>(
-        std::count_if(oneShots_.begin(), oneShots_.end(), [sys](int id) { return sys->IsPlaying(id); }));
+    return static_cast<int>(std::count_if(oneShots_.begin(), oneShots_.end(),
+                                          [sys](int id) { return sys->IsPlaying(id); }));
 }
 
 void AudioSource::Start() {
@@ -88,6 +88,8 @@ void AudioSource::OnEnable() {
     if (started_ && playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 }  // namespace engine

@@ -11,13 +11,13 @@ namespace engine {
 // A voice counts as playing for its clip's length in real time, with or without a device.
 // Switching the source off stops everything it plays; a switched-off source does not play.
 class AudioSource : public Component {
-public:
+  public:
     ~AudioSource() override;
 
     std::shared_ptr<AudioClip> clip;
-    float volume = 1;  // 0..1; changes reach voices already playing
-    bool loop = false;  // the own clip repeats until Stop
-    bool mute = false;  // voices keep their timing but are silent
+    float volume = 1;          // 0..1; changes reach voices already playing
+    bool loop = false;         // the own clip repeats until Stop
+    bool mute = false;         // voices keep their timing but are silent
     bool playOnAwake = false;  // plays the own clip when the source starts or is switched on
 
     // Restarts the own clip from its beginning (one-shots carry on).
@@ -38,7 +38,7 @@ public:
     // The volume voices of this source get (mute and volume applied); engine use.
     float effectiveVolume(float scale) const;
 
-private:
+  private:
     bool CanPlay(const char* what);
 
     int voice_ = 0;  // the own clip's voice, 0 = none

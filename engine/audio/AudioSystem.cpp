@@ -18,7 +18,9 @@ constexpr int kChannels = 32;
 // Frame times summed in floating point land a hair past or short of a length.
 constexpr double kEndTolerance = 1e-6;
 
-int MixVolume(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 AudioSystem::AudioSystem(bool allowDevice) : allowDevice_(allowDevice) {}
@@ -65,7 +67,8 @@ int AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, float volume
     v.applied = VolumeOf(v);
     if (EnsureDevice()) {
         if (Mix_Chunk* chunk = clip->chunk()) {
-            int ch = Mix_GroupAvailable(-1);  // a free channel, so its volume is set before it sounds
+            int ch =
+                Mix_GroupAvailable(-1);  // a free channel, so its volume is set before it sounds
             if (ch >= 0 && ch < static_cast<int>(channelOwner_.size())) {
                 Mix_Volume(ch, MixVolume(v.applied));
                 if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) >= 0) {
@@ -102,7 +105,8 @@ void AudioSystem::HaltChannel(const Voice& v) {
 
 void AudioSystem::StopVoice(int id) {
     if (id == 0) return;
-    auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
     if (it == voices_.end()) return;
     HaltChannel(*it);
     voices_.erase(it);
@@ -124,8 +128,8 @@ int AudioSystem::playedCount(const std::string& clipName) const {
 }
 
 int AudioSystem::voicesPlaying() const {
-    return static_cast<int>(
-        std::count_if(voices_.begin(), voices_.end(), [this](const Voice& v) { return !Finished(v); }));
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                          [this](const Voice& v) { return !Finished(v); }));
 }
 
 void AudioSystem::EarlyUpdate() {
@@ -137,7 +141,8 @@ void AudioSystem::EarlyUpdate() {
         float now = VolumeOf(v);
         if (now == v.applied) continue;
         v.applied = now;
-        if (v.channel >= 0 && channelOwner_[v.channel] == v.id) Mix_Volume(v.channel, MixVolume(now));
+        if (v.channel >= 0 && channelOwner_[v.channel] == v.id)
+            Mix_Volume(v.channel, MixVolume(now));
     }
 }
 

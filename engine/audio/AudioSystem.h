@@ -16,7 +16,7 @@ class AudioSource;
 // hears. A windowed run opens the SDL_mixer device on the first sound; headless runs, and runs
 // whose device cannot open (logged once), use the silent backend.
 class AudioSystem : public EngineSystem {
-public:
+  public:
     explicit AudioSystem(bool allowDevice);
     ~AudioSystem() override;
 
@@ -41,7 +41,7 @@ public:
 
     void EarlyUpdate() override;  // forgets voices whose time is up, follows volume changes
 
-private:
+  private:
     struct Voice {
         int id;
         std::shared_ptr<AudioClip> clip;

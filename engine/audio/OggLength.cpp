@@ -20,7 +20,8 @@ bool PageAt(const std::string& b, size_t at, size_t& size) {
     size_t segments = static_cast<unsigned char>(b[at + 26]);
     if (at + kPageHeader + segments > b.size()) return false;
     size_t body = 0;
-    for (size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(b[at + kPageHeader + i]);
+    for (size_t i = 0; i < segments; ++i)
+        body += static_cast<unsigned char>(b[at + kPageHeader + i]);
     size = kPageHeader + segments + body;
     return at + size <= b.size();
 }
@@ -36,7 +37,8 @@ bool ReadOggVorbisInfo(const std::string& b, OggInfo& info, std::string& why) {
     size_t segments = static_cast<unsigned char>(b[26]);
     size_t packet = kPageHeader + segments;
     // Identification header: type 1, "vorbis", version (4), channels (1), rate (4).
-    if (packet + 16 > firstSize || b[packet] != 1 || std::memcmp(b.data() + packet + 1, "vorbis", 6) != 0) {
+    if (packet + 16 > firstSize || b[packet] != 1 ||
+        std::memcmp(b.data() + packet + 1, "vorbis", 6) != 0) {
         why = "no Vorbis identification header";
         return false;
     }

@@ -16,7 +16,7 @@ namespace {
 
 // Stands in for a sprite or label: anything tinted.
 class Tint : public Component, public ColorTarget {
-public:
+  public:
     Color GetColor() const override { return color; }
     void SetColor(Color c) override { color = c; }
     Color color{1, 1, 1, 1};
@@ -24,13 +24,13 @@ public:
 
 // Records each frame's state after the animators ran, and how often a state was entered.
 class StateLog : public Component {
-public:
+  public:
     Animator* animator = nullptr;
     std::vector<std::string> frames;
 };
 
 class AnimatorTest : public EngineTest {
-protected:
+  protected:
     // Root "Entry" with child "Icon" (tinted) and grandchild "Icon/Glow".
     void SetUp() override {
         EngineTest::SetUp();
@@ -81,7 +81,7 @@ std::shared_ptr<AnimatorController> PopController(std::shared_ptr<AnimationClip>
 }
 
 class WaitsOnClip : public Component {
-public:
+  public:
     Animator* animator = nullptr;
     std::shared_ptr<AnimationClip> clip;
     std::string stateWhenDone;
@@ -175,25 +175,35 @@ struct ConditionCase {
 
 TEST_F(AnimatorTest, ConditionsCompareParametersWithThresholds) {
     const ConditionCase cases[] = {
-        {ConditionMode::Equals, 2, 2, false, true},      {ConditionMode::Equals, 2, 1, false, false},
-        {ConditionMode::NotEquals, 2, 1, false, true},   {ConditionMode::NotEquals, 2, 2, false, false},
-        {ConditionMode::Greater, 1, 2, false, true},     {ConditionMode::Greater, 2, 2, false, false},
-        {ConditionMode::Less, 1, 0, false, true},        {ConditionMode::Less, 1, 1, false, false},
-        {ConditionMode::Less, 0, -1, false, true},       {ConditionMode::If, 0, 1, true, true},
-        {ConditionMode::If, 0, 0, true, false},          {ConditionMode::IfNot, 0, 0, true, true},
+        {ConditionMode::Equals, 2, 2, false, true},
+        {ConditionMode::Equals, 2, 1, false, false},
+        {ConditionMode::NotEquals, 2, 1, false, true},
+        {ConditionMode::NotEquals, 2, 2, false, false},
+        {ConditionMode::Greater, 1, 2, false, true},
+        {ConditionMode::Greater, 2, 2, false, false},
+        {ConditionMode::Less, 1, 0, false, true},
+        {ConditionMode::Less, 1, 1, false, false},
+        {ConditionMode::Less, 0, -1, false, true},
+        {ConditionMode::If, 0, 1, true, true},
+        {ConditionMode::If, 0, 0, true, false},
+        {ConditionMode::IfNot, 0, 0, true, true},
         {ConditionMode::IfNot, 0, 1, true, false},
     };
     for (const auto& k : cases) {
         auto c = std::make_shared<AnimatorController>();
-        if (k.isBool) c->AddBool("P", true);
-        else c->AddInt("P", 99);
+        if (k.isBool)
+            c->AddBool("P", true);
+        else
+            c->AddInt("P", 99);
         c->AddState("A", nullptr);
         c->AddState("B", nullptr);
         c->AddTransition("A", "B", {{"P", k.mode, k.threshold}});
         animator->SetController(c);
         Run(1);
-        if (k.isBool) animator->SetBool("P", k.value != 0);
-        else animator->SetInteger("P", k.value);
+        if (k.isBool)
+            animator->SetBool("P", k.value != 0);
+        else
+            animator->SetInteger("P", k.value);
         EXPECT_EQ(Run(1).back(), k.moves ? "B" : "A")
             << "mode " << static_cast<int>(k.mode) << " threshold " << k.threshold << " value "
             << k.value;
@@ -205,10 +215,12 @@ TEST_F(AnimatorTest, ScreenIndexDrivesStatesWithoutRestartingEveryFrame) {
     GameObject* a = GameObject::Create("ScreenA", root);
     GameObject* b = GameObject::Create("ScreenB", root);
     auto showA = std::make_shared<AnimationClip>();
-    showA->Add("ScreenA", AnimProperty::Active, {{0, 1}}).Add("ScreenB", AnimProperty::Active, {{0, 0}});
+    showA->Add("ScreenA", AnimProperty::Active, {{0, 1}})
+        .Add("ScreenB", AnimProperty::Active, {{0, 0}});
     showA->Add("ScreenA", AnimProperty::PositionX, {{0, -100}, {0.3f, 0, Ease::OutCubic}});
     auto showB = std::make_shared<AnimationClip>();
-    showB->Add("ScreenA", AnimProperty::Active, {{0, 0}}).Add("ScreenB", AnimProperty::Active, {{0, 1}});
+    showB->Add("ScreenA", AnimProperty::Active, {{0, 0}})
+        .Add("ScreenB", AnimProperty::Active, {{0, 1}});
     showB->Add("ScreenB", AnimProperty::PositionY, {{0, 50}, {0.3f, 10}});
     auto c = std::make_shared<AnimatorController>();
     c->AddInt("CurrentScreen");
@@ -361,7 +373,8 @@ TEST_F(AnimatorTest, BadNamesAreReportedOnceAndIgnored) {
 
 TEST(AnimationCurveTest, EvaluatesEasedSegmentsAndHoldsOutside) {
     AnimationClip clip;
-    clip.Add("", AnimProperty::PositionX, {{1, 10, Ease::Constant}, {0, 0}, {2, 30, Ease::OutBack}, {3, 0}});
+    clip.Add("", AnimProperty::PositionX,
+             {{1, 10, Ease::Constant}, {0, 0}, {2, 30, Ease::OutBack}, {3, 0}});
     const AnimationCurve& c = clip.curves[0];
     EXPECT_FLOAT_EQ(clip.length, 3.0f);
     EXPECT_FLOAT_EQ(c.keys[0].time, 0.0f);  // sorted
@@ -372,8 +385,9 @@ TEST(AnimationCurveTest, EvaluatesEasedSegmentsAndHoldsOutside) {
     EXPECT_GT(c.Evaluate(2.2f), 0.0f);
     EXPECT_LT(c.Evaluate(2.8f), 0.0f);  // back overshoots past the end value
     EXPECT_FLOAT_EQ(c.Evaluate(5), 0.0f);
-    for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,
-                   Ease::OutCubic, Ease::InOutCubic, Ease::InBack, Ease::OutBack, Ease::InOutSine}) {
+    for (Ease e :
+         {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
+          Ease::InOutCubic, Ease::InBack, Ease::OutBack, Ease::InOutSine}) {
         EXPECT_FLOAT_EQ(ApplyEase(e, 0), 0.0f);
         EXPECT_FLOAT_EQ(ApplyEase(e, 1), 1.0f);
         EXPECT_NEAR(ApplyEase(e, 0.999f), 1.0f, 0.02f);  // continuous at the end

@@ -14,7 +14,9 @@ using namespace engine;
 
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(NV_TEST_FIXTURES) + "/audio/" + name; }
+std::string Fixture(const std::string& name) {
+    return std::string(NV_TEST_FIXTURES) + "/audio/" + name;
+}
 
 // One Ogg page: header, segment table for a single packet, the packet.
 std::string OggPage(uint8_t type, uint64_t granule, uint32_t serial, const std::string& packet) {
@@ -38,7 +40,7 @@ std::string VorbisId(uint8_t channels, uint32_t rate) {
 }
 
 class AudioTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         audio = AudioSystem::Instance();
