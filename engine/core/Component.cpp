@@ -28,6 +28,13 @@ void Component::SetActiveAndEnabled(bool value) {
     }
 }
 
+void Component::Destroy(Component* component) {
+    if (!component || component->removed_) return;
+    component->removed_ = true;
+    component->SetEnabled(false);
+    Engine::Current().QueueComponentRemoval(component);
+}
+
 RoutineHandle Component::StartCoroutine(Routine routine) {
     return Engine::Current().routines().Start(std::move(routine), this);
 }

@@ -36,6 +36,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Removes a component from its object at the end of the frame; it is switched off at once
+    // and gets OnDestroy when it goes. Its object stays.
+    static void Destroy(Component* component);
+
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
@@ -54,6 +58,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool liveState_ = false;  // last activeAndEnabled reported to OnEnable/OnDisable
+    bool removed_ = false;    // Destroy was called on it
 };
 
 }  // namespace engine

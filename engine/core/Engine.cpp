@@ -177,6 +177,20 @@ void Engine::StepPhysics() {
 }
 
 void Engine::DestroyPending() {
+    if (!removedComponents_.empty()) {
+        std::vector<Component*> removed;
+        removed.swap(removedComponents_);
+        for (Component* c : removed) {
+            GameObject* o = c->owner_;
+            if (o->destroyed_) continue;  // goes with its object below
+            routines_.StopAllOf(c);
+            if (c->awoken_) c->OnDestroy();
+            auto& list = o->components_;
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                       list.end());
+        }
+    }
     bool any = false;
     for (GameObject* o : objects_) any |= o->destroyed_;
     if (!any) return;

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class PhysicsWorld;
 class Window;
@@ -74,6 +75,7 @@ public:
     bool building() const { return building_; }
     void Register(GameObject* object);
     void QueueAwake(GameObject* object);
+    void QueueComponentRemoval(Component* component) { removedComponents_.push_back(component); }
     void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
     const std::string& activeScene() const { return activeScene_; }
     // Frame time of a windowed run, measured; set by tests of the pacing only.
@@ -92,6 +94,7 @@ private:
     EngineConfig config_;
     std::vector<GameObject*> objects_;
     std::vector<GameObject*> awakeQueue_;
+    std::vector<Component*> removedComponents_;  // by Component::Destroy, gone at frame end
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Window> window_;

@@ -1,0 +1,12 @@
+#include "game/ads/ShippedAdService.h"
+
+#include "game/ads/OverlayAdService.h"
+
+namespace game {
+
+std::shared_ptr<AdService> MakeShippedAdService() {
+    auto overlay = std::make_shared<AdOverlay>();
+    return std::make_shared<OverlayAdService>(AdServiceSettings::Current(), overlay);
+}
+
+}  // namespace game
