@@ -19,6 +19,7 @@ struct Library {
     std::map<int, std::unique_ptr<Font>> fonts;
     std::string face[2] = {"fonts/Comfortaa-Regular", "fonts/Comfortaa-Bold"};
     bool failed[2] = {false, false};
+    float pointsPerLinePixel[2] = {0, 0};  // point size per pixel of line height
     int rasterised = 0;
 };
 Library& Lib() {
@@ -41,13 +42,24 @@ void Font::SetFaceResource(bool bold, const std::string& resourcePath) {
     Library& lib = Lib();
     lib.face[bold] = resourcePath;
     lib.failed[bold] = false;
+    lib.pointsPerLinePixel[bold] = 0;
     for (auto it = lib.fonts.begin(); it != lib.fonts.end();)
         it = (it->first / 1000 == (bold ? 1 : 0)) ? lib.fonts.erase(it) : std::next(it);
 }
 
-Font* Font::Get(bool bold, float pixelSize) {
+Font* Font::Get(bool bold, float lineHeightPixels) {
     Library& lib = Lib();
-    int bucket = BucketFor(pixelSize);
+    if (lib.pointsPerLinePixel[bold] == 0) {
+        // A face's line is taller than its point size; measure once so buckets match lines.
+        Font* probe = Open(bold, 64);
+        if (!probe) return nullptr;
+        lib.pointsPerLinePixel[bold] = 64.0f / probe->lineHeight();
+    }
+    return Open(bold, BucketFor(lineHeightPixels * lib.pointsPerLinePixel[bold]));
+}
+
+Font* Font::Open(bool bold, int bucket) {
+    Library& lib = Lib();
     int key = (bold ? 1000 : 0) + bucket;
     auto it = lib.fonts.find(key);
     if (it != lib.fonts.end()) return it->second.get();

@@ -29,10 +29,11 @@ struct Glyph {
 // Sizes are bucketed, so a few atlases serve every label size.
 class Font {
 public:
-    // The shared font for a style and a wanted pixel size (rounded up to a bucket).
-    // nullptr (and one logged error) when the font file cannot be opened.
-    static Font* Get(bool bold, float pixelSize);
-    static int BucketFor(float pixelSize);
+    // The shared font for a style whose line is at least that many pixels high (the point
+    // size is rounded up to a bucket). nullptr (and one logged error) when the face cannot be
+    // opened.
+    static Font* Get(bool bold, float lineHeightPixels);
+    static int BucketFor(float pointSize);
     // Total glyphs rasterised by every font since start (tests).
     static int glyphsRasterised();
     // Face files; defaults are the shipped fonts ("fonts/Comfortaa-Regular"/"-Bold").
@@ -52,6 +53,7 @@ public:
     int pageCount() const { return static_cast<int>(pages_.size()); }
 
 private:
+    static Font* Open(bool bold, int bucket);
     Font(TTF_Font* face, int pixelSize);
     bool AddToAtlas(SDL_Surface* glyph, Glyph& out);
 

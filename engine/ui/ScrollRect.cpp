@@ -113,6 +113,29 @@ void ScrollRect::BeginDrag(Vec2 canvasPoint) {
     dragStartContent_ = ContentY();
     dragging_ = true;
     velocity_ = {};
+    sampleCount_ = sampleNext_ = 0;
+    Sample();
+}
+
+void ScrollRect::Sample() {
+    samples_[sampleNext_] = {Time::unscaledTime, ContentY()};
+    sampleNext_ = (sampleNext_ + 1) % 8;
+    sampleCount_ = std::min(sampleCount_ + 1, 8);
+}
+
+// The speed over the last tenth of a second: a drag that stopped before the release
+// does not fling.
+float ScrollRect::ReleaseVelocity() const {
+    if (sampleCount_ < 2) return 0;
+    const DragSample& newest = samples_[(sampleNext_ + 7) % 8];
+    const DragSample* from = nullptr;
+    for (int i = 2; i <= sampleCount_; ++i) {
+        const DragSample& s = samples_[(sampleNext_ + 8 - i) % 8];
+        if (newest.time - s.time > 0.1 + 1e-6) break;
+        from = &s;
+    }
+    if (!from || newest.time - from->time < 1e-4) return 0;
+    return static_cast<float>((newest.y - from->y) / (newest.time - from->time));
 }
 
 void ScrollRect::Drag(Vec2 canvasPoint) {
@@ -125,7 +148,11 @@ void ScrollRect::Drag(Vec2 canvasPoint) {
     SetContentY(pos);
 }
 
-void ScrollRect::EndDrag() { dragging_ = false; }
+void ScrollRect::EndDrag() {
+    if (!dragging_) return;
+    dragging_ = false;
+    velocity_.y = inertia ? ReleaseVelocity() : 0;
+}
 
 void ScrollRect::Scroll(float wheelSteps) {
     if (!content || wheelSteps == 0) return;
@@ -159,12 +186,10 @@ void ScrollRect::LateUpdate() {
         }
         SetContentY(pos);
     }
-    if (dragging_ && inertia && hasPrev_) {
-        float now = (ContentY() - prevContentY_) / dt;
-        velocity_.y = Lerp(velocity_.y, now, std::min(1.0f, dt * 10));
+    if (dragging_) {
+        Sample();
+        velocity_.y = ReleaseVelocity();
     }
-    prevContentY_ = ContentY();
-    hasPrev_ = true;
 }
 
 }  // namespace engine

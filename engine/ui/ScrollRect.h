@@ -47,12 +47,20 @@ private:
     float ContentY() const;
     float PointerInView(Vec2 canvasPoint) const;
 
+    void Sample();
+    float ReleaseVelocity() const;
+
     Rect viewBounds_, contentBounds_;
+    // Recent content positions while dragging, for the speed of a fling.
+    struct DragSample {
+        double time = 0;
+        float y = 0;
+    };
+    DragSample samples_[8];
+    int sampleCount_ = 0, sampleNext_ = 0;
     Vec2 velocity_;
     bool dragging_ = false;
     float dragStartPointer_ = 0, dragStartContent_ = 0;
-    float prevContentY_ = 0;
-    bool hasPrev_ = false;
 };
 
 }  // namespace engine
