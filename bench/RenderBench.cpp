@@ -1,0 +1,114 @@
+// Drawing one busy play frame into an offscreen 1080 x 1920 target: 200 balls, a full board of
+// 117 blocks with their hit-point labels, 33 preview points and an interface bar on top.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+
+using namespace engine;
+
+namespace {
+struct PlayFrame {
+    std::unique_ptr<Engine> eng;
+    std::vector<TextMesh*> labels;
+    Text* ballCount = nullptr;
+
+    PlayFrame() {
+        EngineConfig config;
+        config.headless = true;
+        config.offscreen = true;
+        config.width = 1080;
+        config.height = 1920;
+        eng = std::make_unique<Engine>(config);
+        auto* cam = GameObject::Create("MainCamera")->AddComponent<Camera>();
+        cam->orthographicSize = 25;
+
+        SpriteRef block = Sprite::Load("images/block_face");
+        SpriteRef ball = Sprite::Load("images/ball_skin_03");
+        SpriteRef point = Sprite::Load("images/trajectory_point");
+        SpriteRef panel = Sprite::Load("images/panel");
+        SpriteRef button = Sprite::Load("images/button");
+        if (panel) panel->SetBorder(32, 32, 32, 32);
+        if (button) button->SetBorder(32, 32, 32, 32);
+
+        for (int row = 0; row < 13; ++row)
+            for (int col = 0; col < 9; ++col) {
+                auto* o = GameObject::Create("Block");
+                o->transform().SetPosition({(col - 4) * 2.4f, 18 - row * 2.4f, 0});
+                auto* r = o->AddComponent<SpriteRenderer>(block, Vec2{2.4f, 2.4f});
+                r->color = Color::FromBytes(255, 60 + row * 12, 80);
+                auto* l = GameObject::Create("Label", o);
+                auto* t = l->AddComponent<TextMesh>(std::to_string(1 + (row * 9 + col) * 7 % 300));
+                t->sortingOrder = 1;
+                labels.push_back(t);
+            }
+        for (int i = 0; i < 200; ++i) {
+            auto* o = GameObject::Create("Ball");
+            o->transform().SetPosition({-10 + (i % 20) * 1.05f, -14 + (i / 20) * 1.3f, 0});
+            o->AddComponent<SpriteRenderer>(ball, Vec2{0.6f, 0.6f})->sortingOrder = 2;
+        }
+        for (int i = 0; i < 33; ++i) {
+            auto* o = GameObject::Create("Point");
+            o->transform().SetPosition({i * 0.3f, -20 + i * 0.9f, 0});
+            o->AddComponent<SpriteRenderer>(point, Vec2{0.35f, 0.35f})->sortingOrder = 3;
+        }
+
+        Canvas* canvas = UIFactory::CreateCanvas("Overlay", 1);
+        Image* bar = UIFactory::CreateImage(&canvas->gameObject(), "TopBar", panel,
+                                            Color::FromBytes(30, 30, 60, 230));
+        auto* brt = bar->GetComponent<RectTransform>();
+        brt->SetAnchors({0, 1}, {1, 1});
+        brt->pivot = {0.5f, 1};
+        brt->sizeDelta = {0, 180};
+        auto* row = bar->gameObject().AddComponent<HorizontalLayoutGroup>();
+        row->spacing = 20;
+        row->padding = {30, 30, 30, 30};
+        row->childAlignment = TextAnchor::MiddleLeft;
+        for (const char* name : {"Pause", "Speed", "Power"})
+            UIFactory::CreateButton(&bar->gameObject(), name, name, button, {240, 120});
+        ballCount = UIFactory::CreateText(&bar->gameObject(), "BallCount", "x200", 64, {200, 120});
+        eng->RunFrames(3);  // rasterise and fill the atlases once
+    }
+};
+
+void BM_DrawPlayFrame(benchmark::State& state) {
+    PlayFrame frame;
+    auto* render = frame.eng->GetSystem<RenderSystem>();
+    for (auto _ : state) frame.eng->RunFrame();
+    state.counters["draw_calls"] = render->drawCalls();
+    state.counters["quads"] = render->quads();
+}
+BENCHMARK(BM_DrawPlayFrame)->Unit(benchmark::kMillisecond);
+
+// The same frame while every block label and the ball count change each frame.
+void BM_DrawPlayFrameChangingLabels(benchmark::State& state) {
+    PlayFrame frame;
+    auto* render = frame.eng->GetSystem<RenderSystem>();
+    int tick = 0;
+    for (auto _ : state) {
+        ++tick;
+        for (size_t i = 0; i < frame.labels.size(); ++i)
+            frame.labels[i]->SetText(std::to_string((tick + i * 13) % 500 + 1));
+        frame.ballCount->SetText("x" + std::to_string(200 - tick % 200));
+        frame.eng->RunFrame();
+    }
+    state.counters["draw_calls"] = render->drawCalls();
+}
+BENCHMARK(BM_DrawPlayFrameChangingLabels)->Unit(benchmark::kMillisecond);
+}  // namespace
