@@ -7,13 +7,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "game/ads/AdServiceSettings.h"
 #include "game/scenes/GameContent.h"
 
 namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: neon-volley [--headless] [--frames N] [--data-dir DIR] [--scene NAME]\n"
-                 "                   [--size WxH]\n");
+                 "                   [--size WxH] [--ads-fill RATE] [--ads-delay SECS]\n"
+                 "                   [--ads-fail LIST]\n%s",
+                 game::AdServiceSettings::OptionsHelp());
 }
 
 bool ParseInt(const char* text, int& out) {
@@ -29,6 +32,8 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     int frames = -1;
     std::string scene;
+    game::AdServiceSettings& ads = game::AdServiceSettings::Current();
+    ads.ApplyEnvironment();  // the options below win
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -50,6 +55,17 @@ int main(int argc, char** argv) {
             if (!v || std::sscanf(v, "%dx%d", &config.width, &config.height) != 2 ||
                 config.width < 64 || config.height < 64)
                 return Usage(), 2;
+        } else if (a == "--ads-fill" || a == "--ads-delay" || a == "--ads-fail") {
+            const char* v = next();
+            if (!v) return Usage(), 2;
+            std::string error;
+            bool ok = a == "--ads-fill"    ? ads.ParseFill(v, error)
+                      : a == "--ads-delay" ? ads.ParseDelay(v, error)
+                                           : ads.ParseFailures(v, error);
+            if (!ok) {
+                std::fprintf(stderr, "neon-volley: %s: %s\n", a.c_str(), error.c_str());
+                return 2;
+            }
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;

@@ -61,6 +61,12 @@ float AdOverlay::remaining() const {
     return std::max(0.0f, item.length - item.elapsed);
 }
 
+float AdOverlay::progress() const {
+    if (items_.empty()) return 0;
+    const Item& item = items_.front();
+    return item.length > 0 ? item.elapsed / item.length : 1.0f;
+}
+
 bool AdOverlay::canClose() const {
     switch (kind()) {
         case Kind::Interstitial: return remaining() <= 0;

@@ -31,6 +31,8 @@ public:
     bool showing() const { return !items_.empty(); }
     // Seconds until the interstitial can be closed or the video earns its reward.
     float remaining() const;
+    // How much of the countdown or the video has passed, 0..1.
+    float progress() const;
     bool canClose() const;
     bool rewardEarned() const { return !items_.empty() && items_.front().earned; }
     int waiting() const { return items_.empty() ? 0 : static_cast<int>(items_.size()) - 1; }
