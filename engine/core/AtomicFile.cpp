@@ -14,7 +14,9 @@ std::function<bool(AtomicFile::Step)>& Hook() {
     static std::function<bool(AtomicFile::Step)> hook;
     return hook;
 }
-bool Continue(AtomicFile::Step step) { return !Hook() || Hook()(step); }
+bool Continue(AtomicFile::Step step) {
+    return !Hook() || Hook()(step);
+}
 
 std::string Cause(const char* step, const std::string& path) {
     return std::string(step) + " " + path + ": " + std::strerror(errno);
@@ -32,9 +34,12 @@ bool Exists(const std::string& path) {
 }
 }  // namespace
 
-std::string AtomicFile::TempPathFor(const std::string& path) { return path + ".tmp"; }
+std::string AtomicFile::TempPathFor(const std::string& path) {
+    return path + ".tmp";
+}
 
-bool AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
+bool AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes,
+                       std::string& error) {
     const std::string temp = TempPathFor(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -104,6 +109,8 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, const 
     return target;
 }
 
-void AtomicFile::SetStepHookForTests(std::function<bool(Step)> hook) { Hook() = std::move(hook); }
+void AtomicFile::SetStepHookForTests(std::function<bool(Step)> hook) {
+    Hook() = std::move(hook);
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // Files that are replaced whole: at every instant the path holds either the complete old
 // content or the complete new one, whatever happens in between (crash, full disk, power cut).
 class AtomicFile {
-public:
+  public:
     // Writes the bytes to a temporary file beside `path`, flushes it to the disk, renames it
     // over `path` and flushes the folder. On failure `path` is untouched, the temporary file
     // is removed and `error` names the step and the cause.

@@ -9,7 +9,7 @@ namespace engine::nrbf {
 // A little-endian cursor over bytes that never reads past the end: every read reports
 // whether the bytes were there, and a failed read leaves the position unchanged.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     size_t Position() const { return pos_; }
@@ -27,7 +27,7 @@ public:
     enum class LengthError { None, Truncated, Malformed };
     LengthError Read7BitLength(uint32_t& length);
 
-private:
+  private:
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
 };

@@ -7,7 +7,7 @@ namespace engine::nrbf {
 
 // Appends little-endian values and length-prefixed strings to a byte buffer.
 class ByteWriter {
-public:
+  public:
     void U8(uint8_t v) { bytes_.push_back(v); }
     void I32(int32_t v) { LE(static_cast<uint32_t>(v), 4); }
     void LE(uint64_t v, int n) {
@@ -19,7 +19,7 @@ public:
 
     std::vector<uint8_t>& Buffer() { return bytes_; }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 

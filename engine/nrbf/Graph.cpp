@@ -20,9 +20,12 @@ Value* Object::Member(std::string_view name) {
 
 std::string Object::Describe() const {
     switch (kind) {
-        case Kind::String: return "string";
-        case Kind::Class: return "class '" + type->name + "'";
-        case Kind::Array: return elementType.Describe() + " array";
+        case Kind::String:
+            return "string";
+        case Kind::Class:
+            return "class '" + type->name + "'";
+        case Kind::Array:
+            return elementType.Describe() + " array";
     }
     return "object";
 }
@@ -72,9 +75,15 @@ namespace engine::nrbf {
 std::string TypeMismatch(const Object& o, const TypeInfo& declared) {
     bool fits = false;
     switch (declared.kind) {
-        case BinaryType::Primitive: fits = false; break;
-        case BinaryType::String: fits = o.kind == Object::Kind::String; break;
-        case BinaryType::Object: fits = true; break;
+        case BinaryType::Primitive:
+            fits = false;
+            break;
+        case BinaryType::String:
+            fits = o.kind == Object::Kind::String;
+            break;
+        case BinaryType::Object:
+            fits = true;
+            break;
         case BinaryType::SystemClass:
         case BinaryType::Class:
             // Arrays of classes are declared by their class name ("DailyLogin[]").

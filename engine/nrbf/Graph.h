@@ -23,9 +23,7 @@ struct Value {
 
     static Value Null() { return {}; }
     static Value Of(nrbf::Primitive p) { return {Kind::Primitive, std::move(p), nullptr}; }
-    static Value Of(nrbf::Object* o) {
-        return o ? Value{Kind::Object, {}, o} : Value{};
-    }
+    static Value Of(nrbf::Object* o) { return o ? Value{Kind::Object, {}, o} : Value{}; }
     bool IsNull() const { return kind == Kind::Null; }
 };
 
@@ -47,8 +45,8 @@ struct ClassType {
 struct Object {
     enum class Kind : uint8_t { String, Class, Array };
     Kind kind = Kind::String;
-    int32_t id = 0;      // the id the file gave it (0 for objects built in memory)
-    size_t offset = 0;   // where its record starts in the file it was read from
+    int32_t id = 0;     // the id the file gave it (0 for objects built in memory)
+    size_t offset = 0;  // where its record starts in the file it was read from
 
     std::string text;                       // String
     std::shared_ptr<const ClassType> type;  // Class
@@ -72,7 +70,7 @@ struct Object {
 // An object graph: owns its objects (addresses stay valid for the graph's life) and names the
 // root. Cycles are fine; nothing here walks the graph.
 class Graph {
-public:
+  public:
     Graph() = default;
     Graph(Graph&&) = default;
     Graph& operator=(Graph&&) = default;
@@ -91,7 +89,7 @@ public:
     void SetRoot(Object* root) { root_ = root; }
     size_t Size() const { return objects_.size(); }
 
-private:
+  private:
     std::deque<Object> objects_;
     Object* root_ = nullptr;
 };

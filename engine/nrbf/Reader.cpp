@@ -1,6 +1,6 @@
 #include "engine/nrbf/Reader.h"
 
-#include <limits>
+#include "engine/core/Utf8.h"
 
 namespace engine::nrbf {
 namespace {
@@ -28,25 +28,44 @@ enum Record : uint8_t {
 
 const char* RecordName(uint8_t type) {
     switch (type) {
-        case kHeader: return "SerializationHeader";
-        case kClassWithId: return "ClassWithId";
-        case kSystemClassWithMembers: return "SystemClassWithMembers";
-        case kClassWithMembers: return "ClassWithMembers";
-        case kSystemClassWithMembersAndTypes: return "SystemClassWithMembersAndTypes";
-        case kClassWithMembersAndTypes: return "ClassWithMembersAndTypes";
-        case kBinaryObjectString: return "BinaryObjectString";
-        case kBinaryArray: return "BinaryArray";
-        case kMemberPrimitiveTyped: return "MemberPrimitiveTyped";
-        case kMemberReference: return "MemberReference";
-        case kObjectNull: return "ObjectNull";
-        case kMessageEnd: return "MessageEnd";
-        case kBinaryLibrary: return "BinaryLibrary";
-        case kObjectNullMultiple256: return "ObjectNullMultiple256";
-        case kObjectNullMultiple: return "ObjectNullMultiple";
-        case kArraySinglePrimitive: return "ArraySinglePrimitive";
-        case kArraySingleObject: return "ArraySingleObject";
-        case kArraySingleString: return "ArraySingleString";
-        default: return nullptr;
+        case kHeader:
+            return "SerializationHeader";
+        case kClassWithId:
+            return "ClassWithId";
+        case kSystemClassWithMembers:
+            return "SystemClassWithMembers";
+        case kClassWithMembers:
+            return "ClassWithMembers";
+        case kSystemClassWithMembersAndTypes:
+            return "SystemClassWithMembersAndTypes";
+        case kClassWithMembersAndTypes:
+            return "ClassWithMembersAndTypes";
+        case kBinaryObjectString:
+            return "BinaryObjectString";
+        case kBinaryArray:
+            return "BinaryArray";
+        case kMemberPrimitiveTyped:
+            return "MemberPrimitiveTyped";
+        case kMemberReference:
+            return "MemberReference";
+        case kObjectNull:
+            return "ObjectNull";
+        case kMessageEnd:
+            return "MessageEnd";
+        case kBinaryLibrary:
+            return "BinaryLibrary";
+        case kObjectNullMultiple256:
+            return "ObjectNullMultiple256";
+        case kObjectNullMultiple:
+            return "ObjectNullMultiple";
+        case kArraySinglePrimitive:
+            return "ArraySinglePrimitive";
+        case kArraySingleObject:
+            return "ArraySingleObject";
+        case kArraySingleString:
+            return "ArraySingleString";
+        default:
+            return nullptr;
     }
 }
 
@@ -61,45 +80,15 @@ std::string RecordLabel(uint8_t type, const std::string& name, int32_t id) {
     return s + " (id " + std::to_string(id) + ")";
 }
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool ValidUtf8(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<uint8_t>(s[i]);
-        size_t n;
-        uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xe0) == 0xc0) {
-            n = 1, cp = c & 0x1f;
-        } else if ((c & 0xf0) == 0xe0) {
-            n = 2, cp = c & 0x0f;
-        } else if ((c & 0xf8) == 0xf0) {
-            n = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + n >= s.size()) return false;
-        for (size_t k = 1; k <= n; ++k) {
-            const auto cc = static_cast<uint8_t>(s[i + k]);
-            if ((cc & 0xc0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3f);
-        }
-        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-        i += n + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 DecodeResult Reader::Decode(std::span<const uint8_t> bytes) {
     Reader r(bytes);
     DecodeResult result;
-    if (r.Run()) result.graph = std::move(r.graph_);
-    else result.error = std::move(r.error_);
+    if (r.Run())
+        result.graph = std::move(r.graph_);
+    else
+        result.error = std::move(r.error_);
     return result;
 }
 
@@ -127,8 +116,8 @@ bool Reader::Run() {
         !in_.ReadI32(minor))
         return Truncated("the header");
     if (major != 1 || minor != 0)
-        return FailAt(9, "unsupported format version " + std::to_string(major) + "." +
-                             std::to_string(minor));
+        return FailAt(
+            9, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
 
     for (;;) {
         ctx_ = {};
@@ -141,8 +130,9 @@ bool Reader::Run() {
         }
         if (!IsObjectRecord(type)) {
             const char* name = RecordName(type);
-            return FailAt(at, name ? std::string("a ") + name + " record cannot stand at the top level"
-                                   : "unknown record type " + std::to_string(type));
+            return FailAt(at,
+                          name ? std::string("a ") + name + " record cannot stand at the top level"
+                               : "unknown record type " + std::to_string(type));
         }
         Object* o;
         if (!ReadObjectRecord(type, at, 0, o)) return false;
@@ -153,8 +143,8 @@ bool Reader::Run() {
     if (!ResolveFixups()) return false;
     auto root = objects_.find(rootId);
     if (root == objects_.end())
-        return FailAt(1, "the root object id " + std::to_string(rootId) +
-                             " names no object of the stream");
+        return FailAt(
+            1, "the root object id " + std::to_string(rootId) + " names no object of the stream");
     graph_.SetRoot(root->second);
     return true;
 }
@@ -183,11 +173,14 @@ bool Reader::ReadValue(const TypeInfo& declared, Value& out, int32_t* nullRun, i
                 // A library may stand just before the inline record that first needs it.
                 if (!ReadLibrary(at)) return false;
                 continue;
-            case kObjectNull: out = Value::Null(); return true;
+            case kObjectNull:
+                out = Value::Null();
+                return true;
             case kObjectNullMultiple256:
             case kObjectNullMultiple: {
-                if (!nullRun) return FailAt(at, std::string("a ") + RecordName(type) +
-                                                    " record outside an array");
+                if (!nullRun)
+                    return FailAt(
+                        at, std::string("a ") + RecordName(type) + " record outside an array");
                 int32_t n;
                 if (type == kObjectNullMultiple256) {
                     uint8_t b;
@@ -219,7 +212,8 @@ bool Reader::ReadValue(const TypeInfo& declared, Value& out, int32_t* nullRun, i
                 out = Value::Of(std::move(v));
                 return true;
             }
-            default: break;
+            default:
+                break;
         }
         if (!IsObjectRecord(type)) {
             const char* name = RecordName(type);
@@ -239,9 +233,12 @@ bool Reader::ReadObjectRecord(uint8_t type, size_t at, int depth, Object*& out) 
         return FailAt(at, "records nested more than " + std::to_string(kMaxDepth) + " deep");
     const Context saved = ctx_;
     bool ok;
-    if (type == kBinaryObjectString) ok = ReadString(at, out);
-    else if (type == kBinaryArray || type >= kArraySinglePrimitive) ok = ReadArray(type, at, depth, out);
-    else ok = ReadClass(type, at, depth, out);
+    if (type == kBinaryObjectString)
+        ok = ReadString(at, out);
+    else if (type == kBinaryArray || type >= kArraySinglePrimitive)
+        ok = ReadArray(type, at, depth, out);
+    else
+        ok = ReadClass(type, at, depth, out);
     if (ok) ctx_ = saved;
     return ok;
 }
@@ -277,7 +274,8 @@ bool Reader::ReadClass(uint8_t type, size_t at, int depth, Object*& out) {
         for (auto& name : made->memberNames) {
             if (!ReadText(name, "member name")) return false;
         }
-        const bool typed = type == kClassWithMembersAndTypes || type == kSystemClassWithMembersAndTypes;
+        const bool typed =
+            type == kClassWithMembersAndTypes || type == kSystemClassWithMembersAndTypes;
         if (typed) {
             std::vector<BinaryType> kinds(static_cast<size_t>(count));
             for (auto& k : kinds)
@@ -348,7 +346,8 @@ bool Reader::ReadArray(uint8_t type, size_t at, int depth, Object*& out) {
         if (!in_.ReadU8(rawShape) || !in_.ReadI32(rank)) return Truncated("a BinaryArray record");
         if (rawShape > 5) return Fail("unknown array shape " + std::to_string(rawShape));
         shape = static_cast<ArrayShape>(rawShape);
-        const bool multi = shape == ArrayShape::Rectangular || shape == ArrayShape::RectangularOffset;
+        const bool multi =
+            shape == ArrayShape::Rectangular || shape == ArrayShape::RectangularOffset;
         if (rank < 1 || rank > 32 || (!multi && rank != 1))
             return Fail("an array of rank " + std::to_string(rank));
         lengths.resize(static_cast<size_t>(rank));
@@ -392,7 +391,8 @@ bool Reader::ReadArray(uint8_t type, size_t at, int depth, Object*& out) {
                               " elements, more than a stream of this size can hold");
     elementBudget_ -= static_cast<size_t>(count);
 
-    Object& o = graph_.NewArray(shape, std::move(element), std::move(lengths), std::move(lowerBounds));
+    Object& o =
+        graph_.NewArray(shape, std::move(element), std::move(lengths), std::move(lowerBounds));
     if (!Register(o, id, at)) return false;
     out = &o;
     return ReadElements(o, depth);
@@ -404,7 +404,8 @@ bool Reader::ReadElements(Object& array, int depth) {
     while (i < array.values.size()) {
         ctx_.member = "element " + std::to_string(i);
         if (primitive) {
-            if (!ReadPrimitive(array.elementType.primitive, array.values[i].primitive)) return false;
+            if (!ReadPrimitive(array.elementType.primitive, array.values[i].primitive))
+                return false;
             array.values[i].kind = Value::Kind::Primitive;
             ++i;
             continue;
@@ -415,7 +416,8 @@ bool Reader::ReadElements(Object& array, int depth) {
         if (run > 0) {
             if (static_cast<size_t>(run) > array.values.size() - i)
                 return FailAt(at, "a run of " + std::to_string(run) + " nulls where " +
-                                      std::to_string(array.values.size() - i) + " elements are left");
+                                      std::to_string(array.values.size() - i) +
+                                      " elements are left");
             i += static_cast<size_t>(run);
         } else {
             ++i;
@@ -438,8 +440,10 @@ bool Reader::ReadTypeInfo(BinaryType kind, TypeInfo& out) {
     out.kind = kind;
     switch (kind) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: return ReadPrimitiveType(out.primitive, true);
-        case BinaryType::SystemClass: return ReadText(out.className, "class name");
+        case BinaryType::PrimitiveArray:
+            return ReadPrimitiveType(out.primitive, true);
+        case BinaryType::SystemClass:
+            return ReadText(out.className, "class name");
         case BinaryType::Class: {
             if (!ReadText(out.className, "class name")) return false;
             int32_t libraryId;
@@ -451,7 +455,8 @@ bool Reader::ReadTypeInfo(BinaryType kind, TypeInfo& out) {
             out.library = lib->second;
             return true;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -475,21 +480,27 @@ bool Reader::ReadPrimitive(PrimitiveType type, Primitive& out) {
         // One UTF-8 encoded character.
         uint8_t lead;
         if (!in_.ReadU8(lead)) return Truncated("a Char value");
-        const int extra = lead < 0x80 ? 0 : (lead & 0xe0) == 0xc0 ? 1 : (lead & 0xf0) == 0xe0 ? 2
-                                          : (lead & 0xf8) == 0xf0 ? 3 : -1;
+        const int extra = lead < 0x80             ? 0
+                          : (lead & 0xe0) == 0xc0 ? 1
+                          : (lead & 0xf0) == 0xe0 ? 2
+                          : (lead & 0xf8) == 0xf0 ? 3
+                                                  : -1;
         std::string bytes(1, static_cast<char>(lead)), rest;
         if (extra < 0) return Fail("a Char value that is not UTF-8");
         if (!in_.ReadBytes(static_cast<size_t>(extra), rest)) return Truncated("a Char value");
         bytes += rest;
-        if (!ValidUtf8(bytes)) return Fail("a Char value that is not UTF-8");
+        if (!engine::IsValidUtf8(bytes)) return Fail("a Char value that is not UTF-8");
         uint32_t cp = extra == 0 ? lead : lead & (0x3f >> extra);
         for (char c : rest) cp = (cp << 6) | (static_cast<uint8_t>(c) & 0x3f);
         out.bits = cp;
         return true;
     }
     const int size = PrimitiveSize(type);
-    if (size == 0) return Fail(std::string("primitive type ") + PrimitiveName(type) + " cannot be stored inline");
-    if (!in_.ReadLE(size, out.bits)) return Truncated((std::string("a ") + PrimitiveName(type) + " value").c_str());
+    if (size == 0)
+        return Fail(std::string("primitive type ") + PrimitiveName(type) +
+                    " cannot be stored inline");
+    if (!in_.ReadLE(size, out.bits))
+        return Truncated((std::string("a ") + PrimitiveName(type) + " value").c_str());
     return true;
 }
 
@@ -497,22 +508,27 @@ bool Reader::ReadText(std::string& out, const char* what) {
     const size_t at = in_.Position();
     uint32_t length;
     switch (in_.Read7BitLength(length)) {
-        case ByteReader::LengthError::Truncated: return Truncated((std::string("the length of a ") + what).c_str());
-        case ByteReader::LengthError::Malformed: return FailAt(at, std::string("a malformed length of a ") + what);
-        case ByteReader::LengthError::None: break;
+        case ByteReader::LengthError::Truncated:
+            return Truncated((std::string("the length of a ") + what).c_str());
+        case ByteReader::LengthError::Malformed:
+            return FailAt(at, std::string("a malformed length of a ") + what);
+        case ByteReader::LengthError::None:
+            break;
     }
     if (length > in_.Remaining())
         return FailAt(at, std::string("a ") + what + " of " + std::to_string(length) +
                               " bytes, but only " + std::to_string(in_.Remaining()) + " are left");
     in_.ReadBytes(length, out);
-    if (!ValidUtf8(out)) return FailAt(at, std::string("a ") + what + " that is not valid UTF-8");
+    if (!engine::IsValidUtf8(out))
+        return FailAt(at, std::string("a ") + what + " that is not valid UTF-8");
     return true;
 }
 
 bool Reader::ReadCount(int32_t& out, const char* what, size_t perByte) {
     const size_t at = in_.Position();
     if (!in_.ReadI32(out)) return Truncated((std::string("a ") + what).c_str());
-    if (out < 0) return FailAt(at, std::string("a negative ") + what + " (" + std::to_string(out) + ")");
+    if (out < 0)
+        return FailAt(at, std::string("a negative ") + what + " (" + std::to_string(out) + ")");
     // Each counted thing takes at least one more byte; more than the bytes left is a lie.
     if (static_cast<size_t>(out) > in_.Remaining() * perByte)
         return FailAt(at, std::string("a ") + what + " of " + std::to_string(out) +
@@ -529,7 +545,8 @@ bool Reader::ResolveFixups() {
             return FailAt(f.offset, "a reference to object id " + std::to_string(f.id) +
                                         ", which the stream never defines");
         if (auto wrong = TypeMismatch(*it->second, f.declared); !wrong.empty())
-            return FailAt(f.offset, "a reference to object id " + std::to_string(f.id) + ": " + wrong);
+            return FailAt(f.offset,
+                          "a reference to object id " + std::to_string(f.id) + ": " + wrong);
         f.slot->kind = Value::Kind::Object;
         f.slot->object = it->second;
     }

@@ -26,7 +26,7 @@ struct DecodeResult {
 // checked against the bytes left, arrays against an element budget proportional to the file
 // size, and nesting is bounded, so a hostile stream costs at most a small multiple of its size.
 class Reader {
-public:
+  public:
     static DecodeResult Decode(std::span<const uint8_t> bytes);
 
     static constexpr int kMaxDepth = 64;
@@ -34,7 +34,7 @@ public:
     // few bytes stand for many elements).
     static constexpr size_t kElementsPerByte = 16;
 
-private:
+  private:
     explicit Reader(std::span<const uint8_t> bytes);
 
     struct Fixup {

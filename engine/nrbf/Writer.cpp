@@ -1,26 +1,8 @@
 #include "engine/nrbf/Writer.h"
 
-namespace engine::nrbf {
-namespace {
-void AppendUtf8(std::string& s, uint32_t cp) {
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xc0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3f));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xe0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        s += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
-        s += static_cast<char>(0xf0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        s += static_cast<char>(0x80 | (cp & 0x3f));
-    }
-}
-}  // namespace
+#include "engine/core/Utf8.h"
 
+namespace engine::nrbf {
 bool Writer::Encode(const Graph& graph, std::vector<uint8_t>& out, std::string& error) {
     Writer w;
     if (!w.Run(graph)) {
@@ -65,8 +47,10 @@ bool Writer::WriteObject(const Object& o) {
             out_.I32(IdOf(o));
             out_.LengthPrefixed(o.text);
             return true;
-        case Object::Kind::Class: return WriteClass(o);
-        case Object::Kind::Array: return WriteArray(o);
+        case Object::Kind::Class:
+            return WriteClass(o);
+        case Object::Kind::Array:
+            return WriteArray(o);
     }
     return false;
 }
@@ -105,7 +89,8 @@ bool Writer::WriteClass(const Object& o) {
     const std::string key = t.name + '\n' + t.library;
     if (auto it = metadata_.find(key); it != metadata_.end()) {
         const ClassType& first = *it->second.type;
-        if (&first != &t && (first.memberNames != t.memberNames || first.memberTypes != t.memberTypes)) {
+        if (&first != &t &&
+            (first.memberNames != t.memberNames || first.memberTypes != t.memberTypes)) {
             error_ = "two different shapes of class '" + t.name + "'";
             return false;
         }
@@ -127,7 +112,8 @@ bool Writer::WriteClass(const Object& o) {
     }
     for (size_t i = 0; i < o.values.size(); ++i) {
         const TypeInfo declared = typed ? t.memberTypes[i] : TypeInfo::Object();
-        if (!WriteValue(o.values[i], declared, "member '" + t.memberNames[i] + "' of class '" + t.name + "'"))
+        if (!WriteValue(o.values[i], declared,
+                        "member '" + t.memberNames[i] + "' of class '" + t.name + "'"))
             return false;
     }
     return true;
@@ -207,7 +193,9 @@ bool Writer::WriteValue(const Value& v, const TypeInfo& declared, const std::str
         return true;
     }
     switch (v.kind) {
-        case Value::Kind::Null: out_.U8(10); return true;
+        case Value::Kind::Null:
+            out_.U8(10);
+            return true;
         case Value::Kind::Primitive:
             if (declared.kind != BinaryType::Object || !IsInlinePrimitive(v.primitive.type)) {
                 error_ = where + " holds a primitive where " + declared.Describe() + " is declared";
@@ -252,7 +240,7 @@ void Writer::WritePrimitive(const Primitive& p) {
         out_.LengthPrefixed(p.decimal);
     } else if (p.type == PrimitiveType::Char) {
         std::string s;
-        AppendUtf8(s, static_cast<uint32_t>(p.bits));
+        engine::AppendUtf8(s, static_cast<uint32_t>(p.bits));
         out_.Bytes(s);
     } else {
         out_.LE(p.bits, PrimitiveSize(p.type));
@@ -262,13 +250,18 @@ void Writer::WritePrimitive(const Primitive& p) {
 void Writer::WriteTypeInfo(const TypeInfo& t) {
     switch (t.kind) {
         case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: out_.U8(static_cast<uint8_t>(t.primitive)); break;
-        case BinaryType::SystemClass: out_.LengthPrefixed(t.className); break;
+        case BinaryType::PrimitiveArray:
+            out_.U8(static_cast<uint8_t>(t.primitive));
+            break;
+        case BinaryType::SystemClass:
+            out_.LengthPrefixed(t.className);
+            break;
         case BinaryType::Class:
             out_.LengthPrefixed(t.className);
             out_.I32(libraries_.at(t.library));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

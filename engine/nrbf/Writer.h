@@ -16,12 +16,12 @@ namespace engine::nrbf {
 // and repeated as ClassWithId, each library just before the first record that names it, runs
 // of nulls in single-dimension arrays folded into one record.
 class Writer {
-public:
+  public:
     // Fails only for a graph the format cannot hold (no root, or a value that does not fit
     // its declared type); `error` then says which.
     static bool Encode(const Graph& graph, std::vector<uint8_t>& out, std::string& error);
 
-private:
+  private:
     Writer() = default;
     bool Run(const Graph& graph);
     bool WriteObject(const Object& o);

@@ -30,7 +30,8 @@ TEST_P(FixtureRoundTrip, DecodeThenEncodeGivesTheSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRoundTrip,
-                         ::testing::Values("first-run", "mid-game", "old-16-skins", "legacy-lists"));
+                         ::testing::Values("first-run", "mid-game", "old-16-skins",
+                                           "legacy-lists"));
 
 TEST(NrbfReader, SharesObjectsAndResolvesForwardReferences) {
     auto decoded = Reader::Decode(nrbf_test::ReadFixture("save/mid-game.obi"));
@@ -45,7 +46,9 @@ TEST(NrbfReader, SharesObjectsAndResolvesForwardReferences) {
     EXPECT_TRUE(items->values[31].IsNull());
     const Object* second = items->values[1].object;
     ASSERT_TRUE(second->IsClass("DailyLogin"));
-    EXPECT_EQ(second->Member("text")->object->text, "D\xc3\xad" "a 2 \xe2\x9c\x93");
+    EXPECT_EQ(second->Member("text")->object->text,
+              "D\xc3\xad"
+              "a 2 \xe2\x9c\x93");
     EXPECT_EQ(second->Member("rewardAmount")->primitive.AsInt32(), 110);
     // The repeated class shares the first record's metadata.
     EXPECT_EQ(second->type, items->values[0].object->type);
@@ -97,18 +100,21 @@ TEST(NrbfRoundTrip, EveryRecordKindSurvives) {
     strs.values[1] = Value::Of(&g.NewString("one"));
     holder.values[3] = Value::Of(&strs);
 
-    Object& grid = g.NewArray(ArrayShape::Rectangular, TypeInfo::Primitive(PrimitiveType::Int32), {2, 3});
+    Object& grid =
+        g.NewArray(ArrayShape::Rectangular, TypeInfo::Primitive(PrimitiveType::Int32), {2, 3});
     for (int i = 0; i < 6; ++i) grid.values[i].primitive = Primitive::Int32(i * 11);
     holder.values[4] = Value::Of(&grid);
 
-    Object& jag = g.NewArray(ArrayShape::Jagged, TypeInfo::PrimitiveArray(PrimitiveType::Int32), {3});
+    Object& jag =
+        g.NewArray(ArrayShape::Jagged, TypeInfo::PrimitiveArray(PrimitiveType::Int32), {3});
     Object& row = g.NewArray(TypeInfo::Primitive(PrimitiveType::Int32), 2);
     row.values[1].primitive = Primitive::Int32(42);
     jag.values[0] = Value::Of(&row);
     jag.values[2] = Value::Of(&row);
     holder.values[5] = Value::Of(&jag);
 
-    Object& off = g.NewArray(ArrayShape::SingleOffset, TypeInfo::Primitive(PrimitiveType::Int16), {2}, {5});
+    Object& off =
+        g.NewArray(ArrayShape::SingleOffset, TypeInfo::Primitive(PrimitiveType::Int16), {2}, {5});
     off.values[0].primitive = Primitive::Of(PrimitiveType::Int16, 0xfffe);
     holder.values[6] = Value::Of(&off);
 
@@ -180,7 +186,8 @@ std::vector<uint8_t> Header() {
 }
 
 // One typed class "C" with a single member of the given type, followed by `tail`.
-std::vector<uint8_t> OneMemberClass(BinaryType kind, uint8_t extra, const std::vector<uint8_t>& tail) {
+std::vector<uint8_t> OneMemberClass(BinaryType kind, uint8_t extra,
+                                    const std::vector<uint8_t>& tail) {
     ByteWriter w;
     w.Buffer() = Header();
     w.U8(12), w.I32(2), w.LengthPrefixed("L");
@@ -222,7 +229,8 @@ std::vector<uint8_t> DeepNesting(int depth) {
     w.Buffer() = Header();
     w.U8(12), w.I32(1000), w.LengthPrefixed("L");
     for (int i = 0; i < depth; ++i) {
-        w.U8(3), w.I32(i + 1), w.LengthPrefixed("N"), w.I32(1), w.LengthPrefixed("next"), w.I32(1000);
+        w.U8(3), w.I32(i + 1), w.LengthPrefixed("N"), w.I32(1), w.LengthPrefixed("next"),
+            w.I32(1000);
     }
     w.U8(10);
     w.U8(11);
@@ -235,11 +243,13 @@ TEST(NrbfReader, DamagedStreamsGiveClearErrors) {
         {"empty", {}, "ends inside the header"},
         {"not a stream", {'<', '?', 'x', 'm', 'l'}, "not a serialized object stream"},
         {"wrong record type", Patched(0x493, 0x06, {0x42}), "unknown record type 66"},
-        {"record type out of place", Patched(0x493, 0x06, {0x0b}), "MessageEnd record where a value"},
+        {"record type out of place", Patched(0x493, 0x06, {0x0b}),
+         "MessageEnd record where a value"},
         {"array longer than the file", Patched(0x50c + 5, 0x16, {0xff, 0xff, 0xff, 0x7f}),
          "more than the"},
         {"string longer than the file", Patched(0x493 + 5, 0x24, {0xff, 0xff, 0x03}), "only"},
-        {"reference to a missing id", Patched(0x4ca + 1, 0x04, {0xe7, 0x03}), "object id 999, which the stream never defines"},
+        {"reference to a missing id", Patched(0x4ca + 1, 0x04, {0xe7, 0x03}),
+         "object id 999, which the stream never defines"},
         {"metadata id that was never defined", Patched(0x847 + 5, 0x09, {0x63}), "metadata id 99"},
         {"object id used twice", Patched(0x50c + 1, 0x04, {0x03}), "used twice"},
         {"root id naming nothing", Patched(1, 0x01, {0xe7, 0x03}), "root object id 999"},
@@ -251,7 +261,8 @@ TEST(NrbfReader, DamagedStreamsGiveClearErrors) {
          OneMemberClass(BinaryType::PrimitiveArray, 1, Cat({{9}, Le(1), end})),
          "class 'C' where Boolean[] is declared"},
         {"array claiming more elements than the file holds",
-         OneMemberClass(BinaryType::Object, 0, Cat({{16}, Le(3), Le(1000000), {14}, Le(1000000), end})),
+         OneMemberClass(BinaryType::Object, 0,
+                        Cat({{16}, Le(3), Le(1000000), {14}, Le(1000000), end})),
          "more than"},
         {"run of nulls longer than the array",
          OneMemberClass(BinaryType::Object, 0, Cat({{16}, Le(3), Le(2), {13, 5}, end})),
@@ -260,8 +271,8 @@ TEST(NrbfReader, DamagedStreamsGiveClearErrors) {
          "outside an array"},
         {"negative length", OneMemberClass(BinaryType::Object, 0, Cat({{16}, Le(3), Le(-1), end})),
          "negative array length"},
-        {"inline primitive of type String",
-         OneMemberClass(BinaryType::Object, 0, {8, 18, 0, 11}), "cannot be stored inline"},
+        {"inline primitive of type String", OneMemberClass(BinaryType::Object, 0, {8, 18, 0, 11}),
+         "cannot be stored inline"},
         {"bytes after the end", Cat({nrbf_test::ReadFixture("save/first-run.obi"), {0}}),
          "1 bytes follow the MessageEnd"},
         {"nesting without bound", DeepNesting(200), "nested more than 64 deep"},
