@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "game/scenes/GalleryScene.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ std::string RegisterGameContent() {
         auto* cam = engine::GameObject::Create("MainCamera");
         cam->AddComponent<engine::Camera>()->orthographicSize = 25;
     });
+    RegisterGalleryScene();
     return "Boot";
 }
 
