@@ -177,15 +177,16 @@ class Reader {
         if (v.type == t) return true;
         return Fail(path, std::string("is ") + TypeName(v) + ", expected " + what);
     }
-    // The object must have exactly these keys.
+    // The object must have exactly these keys; a stray key (often a misspelt one) is named
+    // before the keys that are missing.
     template <class It>
     bool Keys(const JsonValue& o, const std::string& path, It begin, It end) {
-        for (It k = begin; k != end; ++k)
-            if (!o.Find(*k)) return Fail(path.empty() ? *k : path + "." + *k, "missing");
         for (const auto& [key, value] : o.members)
             if (std::find_if(begin, end, [&](const char* k) { return key == k; }) == end)
                 return Fail(path.empty() ? key : path + "." + key,
                             "is not a member of the save record");
+        for (It k = begin; k != end; ++k)
+            if (!o.Find(*k)) return Fail(path.empty() ? *k : path + "." + *k, "missing");
         return true;
     }
     bool Bool(const JsonValue& o, const char* key, bool& out) {
