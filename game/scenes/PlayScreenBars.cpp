@@ -1,0 +1,259 @@
+// The top bar (pause, level, gift, video offer, gold) and the bottom bar (aiming slider,
+// recall, power-up with its price, speed badge) of the play screen.
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/play/PlaySceneManager.h"
+#include "game/scenes/PlayScreenParts.h"
+#include "game/scenes/PlayScreenStatus.h"
+#include "game/scenes/PlayScreenTheme.h"
+#include "game/scenes/PlayScreenWidgets.h"
+
+namespace game::playscreen {
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kPowerUpPrice = 100;
+
+// A small dark pill with a line of text, hung on the lower edge of a round button.
+engine::Text* AddTag(GameObject* button, const std::string& text, engine::Color color) {
+    ImageLook pill;
+    pill.sprite = art::kPanel;
+    pill.color = kPill;
+    pill.sliced = true;
+    pill.sliceScale = 2;
+    engine::Image* tag = AddImage(button, "Tag", At({0.5f, 0}, {0, -18}, {118, 48}), pill);
+    TextLook look;
+    look.size = 34;
+    look.bold = true;
+    look.color = color;
+    return AddText(&tag->gameObject(), "Text", Fill(), text, look);
+}
+
+// A floating "+N" that the gold rewards animate; hidden until then.
+void AddGoldPlus(GameObject* bar, const std::string& name, const std::string& text, Vec2 at) {
+    GameObject* node = Node(bar, name, At({1, 0.5f}, at, {220, 80}));
+    node->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    node->AddComponent<engine::CanvasGroup>();  // the clips fade the whole line
+    TextLook look;
+    look.size = 60;
+    look.bold = true;
+    look.color = kGoldLight;
+    AddText(node, "Text", Centered({-24, 0}, {150, 80}), text, look);
+    AddIcon(node, "Coin", art::kCoin, {72, 0}, 54);
+    node->SetActive(false);
+}
+
+}  // namespace
+
+void BuildTopBar(ScreenBuild& build) {
+    PlaySceneManager& c = build.controller;
+    Box barBox;
+    barBox.anchorMin = {0, 1};
+    barBox.anchorMax = {1, 1};
+    barBox.pivot = {0.5f, 1};
+    barBox.size = {0, kTopBarHeight};
+    GameObject* bar = Node(build.canvas, "TopBar", barBox);
+
+    // Pause, with the level beside it.
+    engine::Button* pause =
+        AddButton(bar, "PauseButton", At({0, 0.5f}, {kSideMargin, 0}, {128, 128}),
+                  RoundButton(kViolet), [&c] { c.PauseMenu_Open(); });
+    AddIcon(&pause->gameObject(), "Icon", art::kPause, {0, 6}, 64);
+
+    GameObject* level = Node(bar, "LevelBlock", At({0, 0.5f}, {kSideMargin + 148, 0}, {200, 140}));
+    TextLook caption;
+    caption.size = 34;
+    caption.color = kTextSoft;
+    caption.alignment = engine::TextAnchor::MiddleLeft;
+    caption.bold = true;
+    AddText(level, "Caption", At({0, 0.5f}, {0, 36}, {200, 44}), "LEVEL", caption);
+    TextLook number;
+    number.size = 80;
+    number.bold = true;
+    number.alignment = engine::TextAnchor::MiddleLeft;
+    number.minSize = 48;
+    build.status->levelNumber =
+        AddText(level, "Number", At({0, 0.5f}, {0, -22}, {200, 86}), "", number);
+
+    // Gold, right-most; the video offer and the gift to its left.
+    constexpr float kGoldWidth = 270, kRound = 112, kGap = 18;
+    ImageLook pillLook;
+    pillLook.sprite = art::kPanel;
+    pillLook.color = kPill;
+    pillLook.sliced = true;
+    pillLook.sliceScale = 0.9f;
+    engine::Image* gold =
+        AddImage(bar, "GoldDisplay", At({1, 0.5f}, {-kSideMargin, 0}, {kGoldWidth, 104}), pillLook);
+    GameObject* goldObject = &gold->gameObject();
+    ImageLook rim;
+    rim.sprite = art::kPanelOutline;
+    rim.color = {kGold.r, kGold.g, kGold.b, 0.55f};
+    rim.sliced = true;
+    rim.sliceScale = 0.9f;
+    AddImage(goldObject, "Rim", Fill(), rim);
+    ImageLook coin;
+    coin.sprite = art::kCoin;
+    AddImage(goldObject, "Coin", At({0, 0.5f}, {12, 0}, {82, 82}), coin);
+    TextLook goldLook;
+    goldLook.size = 58;
+    goldLook.bold = true;
+    goldLook.minSize = 34;
+    c.GoldText = AddText(goldObject, "GoldText", At({0, 0.5f}, {104, 0}, {150, 84}), "0", goldLook);
+
+    const float goldCentre = -kSideMargin - kGoldWidth * 0.5f;
+    AddGoldPlus(bar, "GoldPlus50", "+50", {goldCentre, -95});
+    AddGoldPlus(bar, "GoldPlus150", "+150", {goldCentre, -95});
+
+    const float videoRight = -kSideMargin - kGoldWidth - kGap;
+    engine::Button* video =
+        AddButton(bar, "RewardedAdButton", At({1, 0.5f}, {videoRight, 8}, {kRound, kRound}),
+                  RoundButton(kMagenta), [&c] { c.AdPopUp_OpenClose(true); });
+    AddIcon(&video->gameObject(), "Icon", art::kVideo, {0, 6}, 62);
+    AddTag(&video->gameObject(), "+150", kGoldLight);
+    c.RewardedAdButton = &video->gameObject();
+
+    const float giftRight = videoRight - kRound - kGap;
+    engine::Button* gift =
+        AddButton(bar, "GetGoldContainer", At({1, 0.5f}, {giftRight, 8}, {kRound, kRound}),
+                  RoundButton(kLime), [&c] { c.GetGold(); });
+    // The gift's wobble lives on its icon so that the button's own press look stays its own.
+    AddIcon(&gift->gameObject(), "Icon", art::kGift, {0, 6}, 64);
+    AddTag(&gift->gameObject(), "+50", kGoldLight);
+    c.GetGoldContainer = &gift->gameObject();
+
+    // The gift's collect effect stays visible after the gift itself hides: a ring where the
+    // gift stood and a coin that flies into the gold display.
+    const float giftCentre = giftRight - kRound * 0.5f;
+    GameObject* effect =
+        Node(bar, "GetGoldEffect", At({1, 0.5f}, {giftCentre, 8}, {kRound, kRound}));
+    effect->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    ImageLook ring;
+    ring.sprite = art::kRing;
+    ring.color = {kLime.r, kLime.g, kLime.b, 0};
+    AddImage(effect, "Ring", Centered({0, 0}, {150, 150}), ring);
+    engine::Image* flying = AddIcon(effect, "Coin", art::kCoin, {0, 0}, 80);
+    flying->gameObject().SetActive(false);
+}
+
+void BuildBottomBar(ScreenBuild& build) {
+    PlaySceneManager& c = build.controller;
+    Box barBox;
+    barBox.anchorMin = {0, 0};
+    barBox.anchorMax = {1, 0};
+    barBox.pivot = {0.5f, 0};
+    barBox.size = {0, kBottomBarHeight};
+    GameObject* bar = Node(build.canvas, "BottomBar", barBox);
+
+    // The aiming slider: its value is the aim angle. Dragging right aims right, so the
+    // smaller angles lie to the right.
+    constexpr float kSliderWidth = 700;
+    GameObject* sliderObject =
+        Node(bar, "SliderForLaunch", Centered({-130, 0}, {kSliderWidth, 140}));
+    ImageLook hit;
+    hit.color = {1, 1, 1, 0.001f};  // catches the finger over the whole height
+    hit.catchesPointer = true;
+    AddImage(sliderObject, "HitArea", Fill(), hit);
+    ImageLook track;
+    track.sprite = art::kSliderTrack;
+    track.color = {0.75f, 0.7f, 1, 0.85f};
+    track.sliced = true;
+    AddImage(sliderObject, "Background", Centered({0, 0}, {kSliderWidth, 32}), track);
+    ImageLook tick;
+    tick.color = {kTextSoft.r, kTextSoft.g, kTextSoft.b, 0.8f};
+    AddImage(sliderObject, "Straight", Centered({0, 0}, {6, 52}), tick);
+    GameObject* slideArea = Node(sliderObject, "Handle Slide Area", Fill(50, 0, 50, 0));
+    ImageLook knob;
+    knob.sprite = art::kSliderKnob;
+    knob.color = kCyan;
+    engine::Image* handle = AddImage(slideArea, "Handle", Centered({0, 0}, {104, 104}), knob);
+    auto* slider = sliderObject->AddComponent<engine::Slider>();
+    slider->direction = engine::SliderDirection::RightToLeft;
+    slider->minValue = PlaySceneManager::MinAngle;
+    slider->maxValue = 180 - PlaySceneManager::MinAngle;
+    slider->handleRect = handle->rectTransform();
+    slider->SetValueWithoutNotify(90);
+    slider->onValueChanged.AddListener([&c](float) { c.RotateLaunchPoint_Slider(); });
+    c.SliderForLaunch = slider;
+
+    // Recall stands where the slider stood: the two are never shown together.
+    engine::Button* recall =
+        AddCaptionButton(bar, "CallBackButton", Centered({0, 0}, {470, 140}), kViolet, art::kRecall,
+                         "RECALL", [&c] { c.CallBackMovingBalls(); });
+    c.CallBackButton = &recall->gameObject();
+
+    // The speed of a fast-forwarded volley.
+    ImageLook badgeLook;
+    badgeLook.sprite = art::kPanel;
+    badgeLook.color = kPill;
+    badgeLook.sliced = true;
+    badgeLook.sliceScale = 1.2f;
+    engine::Image* badge =
+        AddImage(bar, "SpeedBadge", At({0, 0.5f}, {kSideMargin, 0}, {190, 96}), badgeLook);
+    GameObject* badgeObject = &badge->gameObject();
+    badge->rectTransform()->pivot = {0.5f, 0.5f};
+    badge->rectTransform()->SetAnchoredPosition({kSideMargin + 95, 0});
+    ImageLook badgeRim = badgeLook;
+    badgeRim.sprite = art::kPanelOutline;
+    badgeRim.color = kCyan;
+    AddImage(badgeObject, "Rim", Fill(), badgeRim);
+    AddIcon(badgeObject, "Icon", art::kFastForward, {-48, 0}, 56, kCyan);
+    TextLook speed;
+    speed.size = 44;
+    speed.bold = true;
+    speed.color = kCyan;
+    build.status->speedText =
+        AddText(badgeObject, "Speed", Centered({28, 0}, {110, 60}), "x1.0", speed);
+    build.status->speedBadge = badgeObject;
+    badgeObject->SetActive(false);
+
+    // The power-up, with its price hung below.
+    const Vec2 powerUpAt{-kSideMargin, 16};
+    engine::Button* powerUp = AddButton(bar, "PowerUpButton", At({1, 0.5f}, powerUpAt, {160, 160}),
+                                        RoundButton(kGold), [&c] { c.PowerUpBought(); });
+    GameObject* powerUpObject = &powerUp->gameObject();
+    AddIcon(powerUpObject, "Icon", art::kPowerUp, {0, 8}, 86);
+    ImageLook price;
+    price.sprite = art::kPanel;
+    price.color = kPill;
+    price.sliced = true;
+    price.sliceScale = 2;
+    engine::Image* tag =
+        AddImage(powerUpObject, "Price", At({0.5f, 0}, {0, -30}, {140, 52}), price);
+    AddIcon(&tag->gameObject(), "Coin", art::kCoin, {-36, 0}, 40);
+    TextLook priceLook;
+    priceLook.size = 36;
+    priceLook.bold = true;
+    priceLook.color = kGoldLight;
+    AddText(&tag->gameObject(), "Text", Centered({16, 0}, {80, 48}), "100", priceLook);
+    c.PowerUpButton = powerUpObject;
+    c.ColoringList.push_back(static_cast<engine::Image*>(powerUp->targetGraphic));
+    build.status->AddPricedButton(powerUp, static_cast<int>(kPowerUpPrice));
+
+    // Its burst plays beside the button, so it goes on while the launch hides the button.
+    GameObject* burstObject =
+        Node(bar, "PowerUpBurst", At({1, 0.5f}, {-kSideMargin - 80, 16}, {10, 10}));
+    burstObject->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    auto* burst = burstObject->AddComponent<engine::ParticleSystem>();
+    burst->screenSpace = true;
+    burst->sprite = Art(art::kSpark);
+    burst->burst.count = 40;
+    burst->burst.speedMin = 260;
+    burst->burst.speedMax = 720;
+    burst->burst.lifetime = 0.7f;
+    burst->burst.sizeStart = 46;
+    burst->burst.sizeEnd = 0;
+    burst->burst.colorStart = kGoldLight;
+    burst->burst.colorEnd = {kGold.r, kGold.g, kGold.b, 0};
+    burst->burst.gravity = 300;
+    c.particleSystem_PowerUpButton = burst;
+}
+
+}  // namespace game::playscreen

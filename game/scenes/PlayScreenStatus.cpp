@@ -1,0 +1,64 @@
+#include "game/scenes/PlayScreenStatus.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/play/PlaySceneManager.h"
+#include "game/state/Informations.h"
+
+namespace game {
+
+void PlayScreenStatus::AddPricedButton(engine::Button* button, int price) {
+    auto* look = button->gameObject().GetComponent<engine::CanvasGroup>();
+    if (!look) look = button->gameObject().AddComponent<engine::CanvasGroup>();
+    button->disabledColor = {0.62f, 0.62f, 0.68f, 1};  // the group's fade is the disabled look
+    pricedButtons.push_back({button, look, price});
+}
+
+void PlayScreenStatus::LateUpdate() {
+    if (!controller) return;
+    ShowLevel();
+    ShowSpeed();
+    ShowGold();
+}
+
+void PlayScreenStatus::ShowLevel() {
+    // The level played here: a win moves the store's current level on, not this label.
+    const int level = controller->PlayedLevel();
+    if (!levelNumber || level == shownLevel_ || level <= 0) return;
+    shownLevel_ = level;
+    levelNumber->SetText(std::to_string(level));
+}
+
+void PlayScreenStatus::ShowSpeed() {
+    if (!speedBadge) return;
+    const bool flying = controller->CurrentlyMovingBallCount > 0;
+    const int tenths = static_cast<int>(std::lround(controller->CurrentTimeScale * 10));
+    const bool show = flying && tenths > 10;
+    if (speedBadge->activeSelf() != show) speedBadge->SetActive(show);
+    if (!show || !speedText || tenths == shownSpeedTenths_) return;
+    shownSpeedTenths_ = tenths;
+    char text[16];
+    std::snprintf(text, sizeof text, "x%d.%d", tenths / 10, tenths % 10);
+    speedText->SetText(text);
+}
+
+void PlayScreenStatus::ShowGold() {
+    if (controller->GoldText)
+        for (engine::Text* copy : goldCopies)
+            if (copy->text() != controller->GoldText->text())
+                copy->SetText(controller->GoldText->text());
+    const int gold = Informations::TotalGold;
+    for (const PricedButton& p : pricedButtons) {
+        const bool affordable = gold >= p.price;
+        p.button->interactable = affordable;
+        p.look->alpha = affordable ? 1.0f : 0.45f;
+    }
+}
+
+}  // namespace game

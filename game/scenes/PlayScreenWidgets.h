@@ -1,0 +1,91 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextAnchor.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+class RectTransform;
+}  // namespace engine
+
+// Small builders for the play screen's interface objects, so that the screen's layout code
+// reads as a list of what stands where.
+namespace game::playscreen {
+
+// Where a rectangle stands in its parent: anchors, pivot, anchored position, size.
+struct Box {
+    engine::Vec2 anchorMin{0.5f, 0.5f};
+    engine::Vec2 anchorMax{0.5f, 0.5f};
+    engine::Vec2 pivot{0.5f, 0.5f};
+    engine::Vec2 position{};
+    engine::Vec2 size{100, 100};
+};
+
+// A box anchored at one point of the parent (fractions), its pivot on the same point.
+Box At(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+inline Box Centered(engine::Vec2 position, engine::Vec2 size) {
+    return At({0.5f, 0.5f}, position, size);
+}
+// A box covering the parent, inset from its edges.
+Box Fill(float left = 0, float bottom = 0, float right = 0, float top = 0);
+
+// A picture from the game's art, with its nine-slice insets (source pixels) when it has them.
+engine::SpriteRef Art(const char* path);
+
+// An empty interface object.
+engine::GameObject* Node(engine::GameObject* parent, const std::string& name, const Box& box);
+engine::RectTransform* Place(engine::GameObject& object, const Box& box);
+
+struct ImageLook {
+    const char* sprite = nullptr;  // null: a plain colour
+    engine::Color color = engine::Color::White();
+    bool sliced = false;
+    // Source pixels per reference unit of the nine-slice edges: below 1 draws them larger.
+    float sliceScale = 1;
+    bool catchesPointer = false;
+};
+engine::Image* AddImage(engine::GameObject* parent, const std::string& name, const Box& box,
+                        const ImageLook& look);
+
+struct TextLook {
+    int size = 50;
+    engine::Color color = engine::Color::White();
+    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
+    bool bold = false;
+    bool wrap = false;
+    int minSize = 0;  // above 0: shrink to fit, down to this size
+};
+engine::Text* AddText(engine::GameObject* parent, const std::string& name, const Box& box,
+                      const std::string& text, const TextLook& look);
+
+// A pressable face (the art tinted `face`), pressed and disabled looks included, calling
+// `onClick`. Icons and labels go on the returned button's object.
+struct ButtonLook {
+    const char* sprite = nullptr;
+    engine::Color face = engine::Color::White();
+    bool sliced = true;
+};
+engine::Button* AddButton(engine::GameObject* parent, const std::string& name, const Box& box,
+                          const ButtonLook& look, std::function<void()> onClick);
+
+// An icon (tinted picture, keeping its aspect) that does not catch the pointer.
+engine::Image* AddIcon(engine::GameObject* parent, const std::string& name, const char* sprite,
+                       engine::Vec2 position, float size,
+                       engine::Color color = engine::Color::White());
+
+// The common faces.
+ButtonLook RoundButton(engine::Color face);
+ButtonLook WideButton(engine::Color face);
+
+// A wide button with an icon on the left and a caption beside it.
+engine::Button* AddCaptionButton(engine::GameObject* parent, const std::string& name,
+                                 const Box& box, engine::Color face, const char* icon,
+                                 const std::string& caption, std::function<void()> onClick);
+
+}  // namespace game::playscreen
