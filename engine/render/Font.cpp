@@ -27,7 +27,9 @@ Library& Lib() {
     return lib;
 }
 
-int PageSizeFor(int pixelSize) { return pixelSize >= 96 ? 2048 : 1024; }
+int PageSizeFor(int pixelSize) {
+    return pixelSize >= 96 ? 2048 : 1024;
+}
 }  // namespace
 
 int Font::BucketFor(float pixelSize) {
@@ -36,7 +38,9 @@ int Font::BucketFor(float pixelSize) {
     return kBuckets[std::size(kBuckets) - 1];
 }
 
-int Font::glyphsRasterised() { return Lib().rasterised; }
+int Font::glyphsRasterised() {
+    return Lib().rasterised;
+}
 
 void Font::SetFaceResource(bool bold, const std::string& resourcePath) {
     Library& lib = Lib();

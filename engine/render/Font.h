@@ -16,10 +16,10 @@ namespace engine {
 // One rasterised glyph in an atlas page; metrics in raster pixels.
 struct Glyph {
     int page = 0;
-    Vec2 uv0, uv1;        // top-left and bottom-right texture coordinates
+    Vec2 uv0, uv1;                // top-left and bottom-right texture coordinates
     float width = 0, height = 0;  // cell size (height = the font's line height)
     float advance = 0;
-    float xOffset = 0;  // cell's left edge from the pen position
+    float xOffset = 0;   // cell's left edge from the pen position
     bool empty = false;  // nothing to draw (white space)
 };
 
@@ -28,7 +28,7 @@ struct Glyph {
 // quads cut from the atlas, so changing a label's text rasterises nothing already seen.
 // Sizes are bucketed, so a few atlases serve every label size.
 class Font {
-public:
+  public:
     // The shared font for a style whose line is at least that many pixels high (the point
     // size is rounded up to a bucket). nullptr (and one logged error) when the face cannot be
     // opened.
@@ -52,7 +52,7 @@ public:
     SDL_Texture* PageTexture(int page);
     int pageCount() const { return static_cast<int>(pages_.size()); }
 
-private:
+  private:
     static Font* Open(bool bold, int bucket);
     Font(TTF_Font* face, int pixelSize);
     bool AddToAtlas(SDL_Surface* glyph, Glyph& out);

@@ -41,7 +41,9 @@ void ParticleSystem::Play() {
     }
 }
 
-void ParticleSystem::Stop() { alive_ = 0; }
+void ParticleSystem::Stop() {
+    alive_ = 0;
+}
 
 void ParticleSystem::Update() {
     float dt = Time::deltaTime;
@@ -59,7 +61,9 @@ void ParticleSystem::Update() {
     }
 }
 
-bool ParticleSystem::drawVisible() const { return !screenSpace && alive_ > 0 && isActiveAndEnabled(); }
+bool ParticleSystem::drawVisible() const {
+    return !screenSpace && alive_ > 0 && isActiveAndEnabled();
+}
 
 SDL_Texture* ParticleSystem::Texture(float pixelSize) {
     const SpriteRef& pic = sprite ? sprite : Sprite::SoftDot();
@@ -83,7 +87,8 @@ void ParticleSystem::DrawWorld(const WorldView& view) {
 
 void ParticleSystem::DrawScreen(SpriteBatch& batch, const Affine2D& canvasToPixels) {
     if (alive_ == 0) return;
-    float ppu = std::sqrt(std::fabs(canvasToPixels.a * canvasToPixels.d - canvasToPixels.b * canvasToPixels.c));
+    float ppu = std::sqrt(
+        std::fabs(canvasToPixels.a * canvasToPixels.d - canvasToPixels.b * canvasToPixels.c));
     SDL_Texture* tex = Texture(std::max(burst.sizeStart, burst.sizeEnd) * ppu);
     if (!tex) return;
     for (int i = 0; i < alive_; ++i) {

@@ -33,7 +33,7 @@ struct ParticleBurst {
 // interface canvas and the particles are drawn with that canvas, in its reference units.
 // Particles are kept in a buffer that is reused, so a burst allocates nothing once warm.
 class ParticleSystem : public Component, public WorldDrawable {
-public:
+  public:
     ParticleBurst burst;
     SpriteRef sprite;  // null: a soft dot
     int sortingOrder = 0;
@@ -52,11 +52,11 @@ public:
     // Screen-space drawing by the canvas: canvas space to renderer pixels.
     void DrawScreen(SpriteBatch& batch, const Affine2D& canvasToPixels);
 
-protected:
+  protected:
     void Awake() override { RegisterDrawable(*this); }
     void Update() override;
 
-private:
+  private:
     struct Particle {
         Vec2 position, velocity;
         float age = 0, life = 1;

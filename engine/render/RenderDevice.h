@@ -6,7 +6,7 @@ namespace engine {
 
 // The current engine's renderer, for code that makes textures.
 class RenderDevice {
-public:
+  public:
     static SDL_Renderer* renderer();  // nullptr without a drawing window
     static int rendererVersion();     // -1 without one
     static int sizeVersion();         // the window's size version

@@ -32,7 +32,9 @@ void SwapRemove(std::vector<T*>& list, T* item) {
 }  // namespace
 
 // Registration: the render system sorts every frame, so the lists keep no order.
-WorldDrawable::~WorldDrawable() { UnregisterDrawable(); }
+WorldDrawable::~WorldDrawable() {
+    UnregisterDrawable();
+}
 
 void WorldDrawable::RegisterDrawable(const Component& self) {
     if (registered_) return;
@@ -48,7 +50,9 @@ void WorldDrawable::UnregisterDrawable() {
     RenderSystem::Unregister(this);
 }
 
-ScreenLayer::~ScreenLayer() { UnregisterLayer(); }
+ScreenLayer::~ScreenLayer() {
+    UnregisterLayer();
+}
 
 void ScreenLayer::RegisterLayer() {
     if (registered_) return;
@@ -63,10 +67,18 @@ void ScreenLayer::UnregisterLayer() {
     RenderSystem::Unregister(this);
 }
 
-void RenderSystem::Register(WorldDrawable* drawable) { Drawables().push_back(drawable); }
-void RenderSystem::Unregister(WorldDrawable* drawable) { SwapRemove(Drawables(), drawable); }
-void RenderSystem::Register(ScreenLayer* layer) { Layers().push_back(layer); }
-void RenderSystem::Unregister(ScreenLayer* layer) { SwapRemove(Layers(), layer); }
+void RenderSystem::Register(WorldDrawable* drawable) {
+    Drawables().push_back(drawable);
+}
+void RenderSystem::Unregister(WorldDrawable* drawable) {
+    SwapRemove(Drawables(), drawable);
+}
+void RenderSystem::Register(ScreenLayer* layer) {
+    Layers().push_back(layer);
+}
+void RenderSystem::Unregister(ScreenLayer* layer) {
+    SwapRemove(Layers(), layer);
+}
 
 RenderSystem* RenderSystem::Get() {
     Engine* e = Engine::CurrentOrNull();

@@ -13,7 +13,7 @@ class ScreenLayer;
 // (backgrounds), the world through Camera::main() sorted by sorting order (ties: creation
 // order), then screen layers with order >= 0, each group in ascending order.
 class RenderSystem : public EngineSystem {
-public:
+  public:
     void LateUpdate() override;
     void Render() override;
 
@@ -27,7 +27,7 @@ public:
     static void Register(ScreenLayer* layer);
     static void Unregister(ScreenLayer* layer);
 
-private:
+  private:
     void DrawWorld();
     void DrawLayers(bool background);
 

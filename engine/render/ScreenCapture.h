@@ -9,7 +9,7 @@ namespace engine {
 // nothing to capture or the file cannot be written (a windowed request reports failures
 // to the log when it runs).
 class ScreenCapture {
-public:
+  public:
     static bool CaptureScreenshot(const std::string& path);
     // Drawing use: writes any pending windowed request; called at the end of a frame's drawing.
     static void RunPending();

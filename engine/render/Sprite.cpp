@@ -106,12 +106,12 @@ SpriteRef Sprite::FromPixels(int width, int height, const std::vector<uint8_t>& 
         Log::Error("Picture " + name + ": too few pixels for its size");
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                              y * surface->pitch);
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < width; ++x) {
             const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
             row[x] = (Uint32(p[3]) << 24) | (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | p[2];
@@ -140,14 +140,17 @@ SpriteRef Sprite::SoftDot() {
                 float d = std::sqrt(dx * dx + dy * dy);
                 float a = Clamp01(1.0f - d);
                 a = a * a * (3 - 2 * a);  // smooth falloff to the rim
-                px[(y * n + x) * 4 + 3] = static_cast<uint8_t>(std::lround(Clamp01(a * 1.4f) * 255));
+                px[(y * n + x) * 4 + 3] =
+                    static_cast<uint8_t>(std::lround(Clamp01(a * 1.4f) * 255));
             }
         return FromPixels(n, n, px, "soft-dot");
     }();
     return dot;
 }
 
-void Sprite::ClearCache() { Cache().clear(); }
+void Sprite::ClearCache() {
+    Cache().clear();
+}
 
 Sprite::~Sprite() {
     DropTexture();

@@ -23,7 +23,7 @@ struct SpriteBorder {
 // A picture. Vector pictures (SVG) keep their source and are rasterised at the size they are
 // drawn at, again when the window size changes; bitmaps (PNG) are uploaded once.
 class Sprite {
-public:
+  public:
     // "images/ball_skin_03": tries .svg then .png under the assets folder; cached by path.
     // Logs an error and returns nullptr when nothing loads.
     static SpriteRef Load(const std::string& resourcePath);
@@ -63,19 +63,19 @@ public:
     int rasterCount() const { return rasterCount_; }
     int rasterWidth() const { return texW_; }
 
-private:
+  private:
     Sprite() = default;
     bool Rasterise(int width, int height);
     void DropTexture();
 
     std::string name_;
-    std::string svg_;               // vector source
+    std::string svg_;                // vector source
     SDL_Surface* bitmap_ = nullptr;  // bitmap source (kept for renderer changes)
     int width_ = 0, height_ = 0;
     SpriteBorder border_;
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;
-    int textureRenderer_ = -1;  // renderer generation the texture belongs to
+    int textureRenderer_ = -1;   // renderer generation the texture belongs to
     int rasterWindowSize_ = -1;  // window size version the raster was made for
     int rasterCount_ = 0;
 };

@@ -24,8 +24,8 @@ void SpriteBatch::End() {
     renderer_ = nullptr;
 }
 
-void SpriteBatch::Quad(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl, Vec2 uv0,
-                       Vec2 uv1, Color color) {
+void SpriteBatch::Quad(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl, Vec2 uv0, Vec2 uv1,
+                       Color color) {
     if (color.a <= 0) return;
     if (texture != texture_) {
         Flush();

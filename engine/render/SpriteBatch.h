@@ -11,7 +11,7 @@ namespace engine {
 // the renderer in one geometry call. Buffers are kept between frames, so steady drawing
 // allocates nothing. Coordinates are renderer pixels (top-left origin of the viewport).
 class SpriteBatch {
-public:
+  public:
     void Begin(SDL_Renderer* renderer);
     void End();  // flushes and resets the clip
 
@@ -30,7 +30,7 @@ public:
     int quads() const { return quads_; }
     void ResetStats() { drawCalls_ = quads_ = 0; }
 
-private:
+  private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-bool SpriteRenderer::drawVisible() const { return isActiveAndEnabled() && color.a > 0; }
+bool SpriteRenderer::drawVisible() const {
+    return isActiveAndEnabled() && color.a > 0;
+}
 
 void SpriteRenderer::DrawWorld(const WorldView& view) {
     const Transform& t = transform();
@@ -25,8 +27,8 @@ void SpriteRenderer::DrawWorld(const WorldView& view) {
     Vec2 br = view.ToPixels(p + ax - ay), bl = view.ToPixels(p - ax - ay);
     const SpriteRef& pic = sprite ? sprite : Sprite::White();
     if (!pic) return;
-    SDL_Texture* tex = pic->TextureFor(std::fabs(w) * view.pixelsPerUnit,
-                                       std::fabs(h) * view.pixelsPerUnit);
+    SDL_Texture* tex =
+        pic->TextureFor(std::fabs(w) * view.pixelsPerUnit, std::fabs(h) * view.pixelsPerUnit);
     if (!tex) return;
     Vec2 uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
     Vec2 uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};

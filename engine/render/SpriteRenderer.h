@@ -12,7 +12,7 @@ namespace engine {
 // A null sprite draws a plain tinted rectangle. Hidden when its object is inactive or the
 // component is disabled.
 class SpriteRenderer : public Component, public ColorTarget, public WorldDrawable {
-public:
+  public:
     SpriteRef sprite;
     Color color = Color::White();
     int sortingOrder = 0;
@@ -31,7 +31,7 @@ public:
     bool drawVisible() const override;
     void DrawWorld(const WorldView& view) override;
 
-protected:
+  protected:
     void Awake() override { RegisterDrawable(*this); }
 };
 

@@ -17,7 +17,10 @@ void DecodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
             ++i;
             continue;
         }
-        uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        uint32_t cp = extra == 0   ? c
+                      : extra == 1 ? (c & 0x1F)
+                      : extra == 2 ? (c & 0x0F)
+                                   : (c & 0x07);
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             unsigned char cc = static_cast<unsigned char>(text[i + k]);
@@ -48,8 +51,8 @@ void TextLayout::Build(const std::string& text, Font& font, float unitsPerPixel,
     // Layout in raster pixels, y down from the block's top; scaled at the end.
     Line line;
     float pen = 0;
-    int wordStart = -1;       // first quad of the current word, -1 when the line has no break
-    float wordStartPen = 0;   // pen where that word starts
+    int wordStart = -1;      // first quad of the current word, -1 when the line has no break
+    float wordStartPen = 0;  // pen where that word starts
     float widthBeforeWord = 0;
     uint32_t prev = 0;
     auto newLine = [&]() {
@@ -117,7 +120,9 @@ void TextLayout::Build(const std::string& text, Font& font, float unitsPerPixel,
 
     float widest = 0;
     for (const Line& l : lines_) widest = std::max(widest, l.width);
-    float align = alignment == TextAlignment::Left ? 0 : alignment == TextAlignment::Center ? 0.5f : 1;
+    float align = alignment == TextAlignment::Left     ? 0
+                  : alignment == TextAlignment::Center ? 0.5f
+                                                       : 1;
     for (size_t li = 0; li < lines_.size(); ++li) {
         const Line& l = lines_[li];
         float dx = (widest - l.width) * align;

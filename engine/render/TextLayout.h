@@ -21,7 +21,7 @@ struct GlyphQuad {
 // line alignment. Buffers are reused, so laying out the same-sized text again allocates
 // nothing. `unitsPerPixel` scales raster pixels into layout units.
 class TextLayout {
-public:
+  public:
     void Build(const std::string& text, Font& font, float unitsPerPixel, float wrapWidth,
                TextAlignment alignment, float lineSpacing = 1);
     const std::vector<GlyphQuad>& quads() const { return quads_; }
@@ -29,7 +29,7 @@ public:
     int lineCount() const { return lineCount_; }
     bool empty() const { return quads_.empty(); }
 
-private:
+  private:
     struct Line {
         int firstQuad = 0, quadCount = 0;
         float width = 0;

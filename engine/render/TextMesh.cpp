@@ -8,7 +8,9 @@
 
 namespace engine {
 
-void TextMesh::SetText(std::string text) { text_ = std::move(text); }
+void TextMesh::SetText(std::string text) {
+    text_ = std::move(text);
+}
 
 bool TextMesh::drawVisible() const {
     return isActiveAndEnabled() && color.a > 0 && !text_.empty();

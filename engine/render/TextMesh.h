@@ -15,7 +15,7 @@ namespace engine {
 // one-unit line), times the transform's world scale. `anchor` says which point of the text
 // block sits on the transform's position; `alignment` lines the lines up with each other.
 class TextMesh : public Component, public ColorTarget, public WorldDrawable {
-public:
+  public:
     int fontSize = 40;
     float characterSize = 0.1f;
     TextAnchor anchor = TextAnchor::MiddleCenter;
@@ -41,10 +41,10 @@ public:
     bool drawVisible() const override;
     void DrawWorld(const WorldView& view) override;
 
-protected:
+  protected:
     void Awake() override { RegisterDrawable(*this); }
 
-private:
+  private:
     void Relayout(float pixelHeight);
 
     std::string text_;

@@ -23,37 +23,37 @@ struct WorldView {
 
 // A component drawn in world space, sorted by sorting order, ties by creation order.
 class WorldDrawable {
-public:
+  public:
     virtual ~WorldDrawable();
     virtual int drawOrder() const = 0;
     virtual bool drawVisible() const = 0;
     virtual void DrawWorld(const WorldView& view) = 0;
     uint64_t drawSequence() const { return sequence_; }
 
-protected:
+  protected:
     // Called from the component's Awake; the destructor unregisters.
     void RegisterDrawable(const Component& self);
     void UnregisterDrawable();
 
-private:
+  private:
     uint64_t sequence_ = 0;
     bool registered_ = false;
 };
 
 // A layer drawn in screen space over or under the world (the interface canvases).
 class ScreenLayer {
-public:
+  public:
     virtual ~ScreenLayer();
     virtual int layerOrder() const = 0;
     virtual bool layerVisible() const = 0;
     virtual void DrawLayer(SpriteBatch& batch) = 0;
     uint64_t layerSequence() const { return sequence_; }
 
-protected:
+  protected:
     void RegisterLayer();
     void UnregisterLayer();
 
-private:
+  private:
     uint64_t sequence_ = 0;
     bool registered_ = false;
 };

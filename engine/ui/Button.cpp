@@ -8,11 +8,17 @@
 
 namespace engine {
 
-Button::~Button() { UISystem::Forget(this); }
+Button::~Button() {
+    UISystem::Forget(this);
+}
 
-void Button::Awake() { AddRect(gameObject()); }
+void Button::Awake() {
+    AddRect(gameObject());
+}
 
-Graphic* Button::target() const { return targetGraphic ? targetGraphic : GetComponent<Graphic>(); }
+Graphic* Button::target() const {
+    return targetGraphic ? targetGraphic : GetComponent<Graphic>();
+}
 
 bool Button::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;

@@ -11,7 +11,7 @@ class Graphic;
 // targetGraphic (default: the graphic on the same object) by state; the graphic's own colour
 // stays as set by game code.
 class Button : public Component {
-public:
+  public:
     UIEvent<> onClick;
     bool interactable = true;
     Color normalColor = Color::White();
@@ -30,12 +30,12 @@ public:
     void SetPressed(bool pressed);
     void SetHovered(bool hovered) { hovered_ = hovered; }
 
-protected:
+  protected:
     void Awake() override;
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     Graphic* target() const;
     bool pressed_ = false;
     bool hovered_ = false;

@@ -20,7 +20,9 @@
 namespace engine {
 namespace {
 // Content pixels high, for flipping canvas y (up) into renderer y (down).
-float ContentHeight() { return static_cast<float>(Screen::height()); }
+float ContentHeight() {
+    return static_cast<float>(Screen::height());
+}
 
 struct Walker {
     CanvasDraw draw;
@@ -34,7 +36,8 @@ struct Walker {
         draw.alpha = alpha;
         for (const auto& c : o.components()) {
             if (!c->enabled()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(c.get())) g->Draw(draw, m, rect);
+            if (auto* g = dynamic_cast<Graphic*>(c.get()))
+                g->Draw(draw, m, rect);
             else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()); p && p->screenSpace)
                 p->DrawScreen(*draw.batch, draw.toPixels);
         }
@@ -45,7 +48,8 @@ struct Walker {
             masked = true;
             Affine2D px = draw.toPixels * m;
             Vec2 a = px.Apply(rect.min()), b = px.Apply(rect.max());
-            Vec2 c2 = px.Apply({rect.x, rect.y + rect.height}), d = px.Apply({rect.x + rect.width, rect.y});
+            Vec2 c2 = px.Apply({rect.x, rect.y + rect.height}),
+                 d = px.Apply({rect.x + rect.width, rect.y});
             float x0 = std::min({a.x, b.x, c2.x, d.x}), x1 = std::max({a.x, b.x, c2.x, d.x});
             float y0 = std::min({a.y, b.y, c2.y, d.y}), y1 = std::max({a.y, b.y, c2.y, d.y});
             SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
@@ -109,8 +113,12 @@ Vec2 Canvas::canvasSize() {
     return {kReferenceWidth, h > 0 ? h / scaleFactor() : kReferenceHeight};
 }
 
-Vec2 Canvas::ScreenToCanvas(Vec2 screenPx) { return screenPx / scaleFactor(); }
-Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) { return canvasPoint * scaleFactor(); }
+Vec2 Canvas::ScreenToCanvas(Vec2 screenPx) {
+    return screenPx / scaleFactor();
+}
+Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) {
+    return canvasPoint * scaleFactor();
+}
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* p = gameObject().parent(); p; p = p->parent())
@@ -118,16 +126,22 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-bool Canvas::layerVisible() const { return isActiveAndEnabled() && isRootCanvas(); }
+bool Canvas::layerVisible() const {
+    return isActiveAndEnabled() && isRootCanvas();
+}
 
-void Canvas::UpdateLayout() { LayoutRebuilder::RebuildSubtree(gameObject()); }
+void Canvas::UpdateLayout() {
+    LayoutRebuilder::RebuildSubtree(gameObject());
+}
 
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : Canvases())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateLayout();
 }
 
-const std::vector<Canvas*>& Canvas::all() { return Canvases(); }
+const std::vector<Canvas*>& Canvas::all() {
+    return Canvases();
+}
 
 void Canvas::DrawLayer(SpriteBatch& batch) {
     UpdateLayout();

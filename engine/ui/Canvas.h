@@ -15,7 +15,7 @@ struct Affine2D;
 // (more reference units high), never a narrower one. Canvas space has its origin at the
 // bottom left. The canvas's own RectTransform covers the whole canvas.
 class Canvas : public Component, public ScreenLayer {
-public:
+  public:
     ~Canvas() override;
     // Every canvas that has woken (interface routing).
     static const std::vector<Canvas*>& all();
@@ -42,7 +42,7 @@ public:
     bool layerVisible() const override;
     void DrawLayer(SpriteBatch& batch) override;
 
-protected:
+  protected:
     void Awake() override;
 };
 

@@ -7,7 +7,7 @@ namespace engine {
 // Fades a whole subtree (alpha multiplies every graphic below), and can make it ignore the
 // pointer or its controls non-interactable. As a ColorTarget, animations fade it by alpha.
 class CanvasGroup : public Component, public ColorTarget {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-void Graphic::Awake() { AddRect(gameObject()); }
+void Graphic::Awake() {
+    AddRect(gameObject());
+}
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 }  // namespace engine

@@ -22,7 +22,7 @@ struct CanvasDraw {
 // Base of everything drawn on a canvas: a colour (ColorTarget for animations), a state tint
 // that controls multiply in (a button's pressed look) and whether it catches the pointer.
 class Graphic : public Component, public ColorTarget {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
 
@@ -39,10 +39,10 @@ public:
     // Draws its local rectangle; localToCanvas maps the rectangle's space to canvas space.
     virtual void Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Rect& rect) = 0;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     Color tint_ = Color::White();
 };
 

@@ -5,7 +5,7 @@ namespace engine {
 
 // Children side by side from the left, `spacing` apart.
 class HorizontalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     void FitSize() override;
     void PlaceChildren() override;

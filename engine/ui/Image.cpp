@@ -6,7 +6,9 @@
 
 namespace engine {
 namespace {
-float AxisScale(float a, float b) { return std::sqrt(a * a + b * b); }
+float AxisScale(float a, float b) {
+    return std::sqrt(a * a + b * b);
+}
 }  // namespace
 
 void Image::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Rect& rectIn) {
@@ -52,8 +54,8 @@ void Image::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Re
     L *= shrink, R *= shrink, B *= shrink, T *= shrink;
     Vec2 natural = pic->size();
     float unitsPerSourcePx = shrink / mult;
-    SDL_Texture* tex = pic->TextureFor(natural.x * unitsPerSourcePx * sx,
-                                       natural.y * unitsPerSourcePx * sy);
+    SDL_Texture* tex =
+        pic->TextureFor(natural.x * unitsPerSourcePx * sx, natural.y * unitsPerSourcePx * sy);
     if (!tex) return;
     float xs[4] = {r.x, r.x + L, r.x + width - R, r.x + width};
     float ys[4] = {r.y, r.y + B, r.y + r.height - T, r.y + r.height};

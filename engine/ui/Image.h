@@ -12,7 +12,7 @@ enum class ImageType { Simple, Sliced, Filled };
 // fillAmount < 1 shows only that fraction from the left (bars): Simple and Filled crop the
 // picture, Sliced shortens the panel keeping its rounded ends.
 class Image : public Graphic {
-public:
+  public:
     SpriteRef sprite;
     ImageType type = ImageType::Simple;
     bool preserveAspect = false;

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RectTransform* LayoutGroup::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* LayoutGroup::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 bool LayoutGroup::LaidOut(const RectTransform& child) {
     return child.gameObject().activeSelf() && !child.gameObject().destroyed();

@@ -18,7 +18,7 @@ struct Padding {
 // one shares its width among them (and the other way round for height). fitContentHeight
 // sizes the group's own rectangle to hold its children (scroll content).
 class LayoutGroup : public Component {
-public:
+  public:
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     bool controlChildWidth = false;
@@ -30,7 +30,7 @@ public:
     virtual void FitSize() = 0;
     virtual void PlaceChildren() = 0;
 
-protected:
+  protected:
     RectTransform* rectTransform() const;
     // Places a child's rectangle with its top-left corner at (x, y) below the group's
     // top-left corner (y grows downwards), with the given size.

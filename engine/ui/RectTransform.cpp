@@ -6,7 +6,9 @@
 
 namespace engine {
 namespace {
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 }  // namespace
 
 RectTransform* AddRect(GameObject& object) {
@@ -14,7 +16,9 @@ RectTransform* AddRect(GameObject& object) {
     return object.AddComponent<RectTransform>();
 }
 
-Vec2 RectTransform::anchoredPosition() const { return transform().localPosition().xy(); }
+Vec2 RectTransform::anchoredPosition() const {
+    return transform().localPosition().xy();
+}
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
     Vec3 l = transform().localPosition();
@@ -114,7 +118,9 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     SetOffsets({left, bottom}, {-right, -top});
 }
 
-Vec2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta, pivot); }
+Vec2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Mul(sizeDelta, pivot);
+}
 
 Vec2 RectTransform::offsetMax() const {
     return anchoredPosition() + Mul(sizeDelta, Vec2{1, 1} - pivot);

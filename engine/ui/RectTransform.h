@@ -16,7 +16,7 @@ class Canvas;
 // turn and scale the rectangle about its pivot, so tweens work as for world objects.
 // Units are canvas reference units.
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 sizeDelta{100, 100};

@@ -35,13 +35,17 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 }  // namespace
 
-ScrollRect::~ScrollRect() { UISystem::Forget(this); }
+ScrollRect::~ScrollRect() {
+    UISystem::Forget(this);
+}
 
 RectTransform* ScrollRect::view() const {
     return viewport ? viewport : GetComponent<RectTransform>();
 }
 
-float ScrollRect::ContentY() const { return content ? content->anchoredPosition().y : 0; }
+float ScrollRect::ContentY() const {
+    return content ? content->anchoredPosition().y : 0;
+}
 
 void ScrollRect::SetContentY(float y) {
     if (!content || !std::isfinite(y)) return;
@@ -59,8 +63,8 @@ void ScrollRect::UpdateBounds() {
     // The content's rectangle seen from the viewport.
     Affine2D toView = v->LocalToCanvas().Inverse() * content->LocalToCanvas();
     Rect r = content->rect();
-    Vec2 c[4] = {toView.Apply(r.min()), toView.Apply(r.max()),
-                 toView.Apply({r.x, r.y + r.height}), toView.Apply({r.x + r.width, r.y})};
+    Vec2 c[4] = {toView.Apply(r.min()), toView.Apply(r.max()), toView.Apply({r.x, r.y + r.height}),
+                 toView.Apply({r.x + r.width, r.y})};
     float lo = c[0].y, hi = c[0].y;
     for (Vec2 p : c) {
         lo = std::min(lo, p.y);

@@ -13,7 +13,7 @@ class RectTransform;
 // the edges, moved by the mouse wheel (clamped) or programmatically. Runs in unscaled time so
 // it moves while the game is paused. Pair the viewport with a RectMask2D to clip.
 class ScrollRect : public Component {
-public:
+  public:
     RectTransform* content = nullptr;
     RectTransform* viewport = nullptr;
     bool inertia = true;
@@ -36,10 +36,10 @@ public:
     void EndDrag();
     void Scroll(float wheelSteps);
 
-protected:
+  protected:
     void LateUpdate() override;
 
-private:
+  private:
     RectTransform* view() const;
     void UpdateBounds();
     float CalculateOffset(float delta) const;

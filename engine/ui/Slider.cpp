@@ -10,7 +10,9 @@
 
 namespace engine {
 
-Slider::~Slider() { UISystem::Forget(this); }
+Slider::~Slider() {
+    UISystem::Forget(this);
+}
 
 bool Slider::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
@@ -49,16 +51,18 @@ void Slider::SetValueWithoutNotify(float v) {
 void Slider::UpdateVisuals() {
     value_ = Clamped(value_);  // the range may have changed
     float n = normalizedValue();
-    bool horizontal = direction == SliderDirection::LeftToRight ||
-                      direction == SliderDirection::RightToLeft;
-    bool reversed = direction == SliderDirection::RightToLeft ||
-                    direction == SliderDirection::TopToBottom;
+    bool horizontal =
+        direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+    bool reversed =
+        direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
     if (fillRect) {
         Vec2 lo{0, 0}, hi{1, 1};
         float& a = horizontal ? lo.x : lo.y;
         float& b = horizontal ? hi.x : hi.y;
-        if (reversed) a = 1 - n;
-        else b = n;
+        if (reversed)
+            a = 1 - n;
+        else
+            b = n;
         fillRect->SetAnchors(lo, hi);
     }
     if (handleRect) {
@@ -77,10 +81,18 @@ void Slider::SetFromPointer(Vec2 canvasPoint) {
     Rect r = area->rect();
     float n = 0;
     switch (direction) {
-        case SliderDirection::LeftToRight: n = r.width > 0 ? (local.x - r.x) / r.width : 0; break;
-        case SliderDirection::RightToLeft: n = r.width > 0 ? 1 - (local.x - r.x) / r.width : 0; break;
-        case SliderDirection::BottomToTop: n = r.height > 0 ? (local.y - r.y) / r.height : 0; break;
-        case SliderDirection::TopToBottom: n = r.height > 0 ? 1 - (local.y - r.y) / r.height : 0; break;
+        case SliderDirection::LeftToRight:
+            n = r.width > 0 ? (local.x - r.x) / r.width : 0;
+            break;
+        case SliderDirection::RightToLeft:
+            n = r.width > 0 ? 1 - (local.x - r.x) / r.width : 0;
+            break;
+        case SliderDirection::BottomToTop:
+            n = r.height > 0 ? (local.y - r.y) / r.height : 0;
+            break;
+        case SliderDirection::TopToBottom:
+            n = r.height > 0 ? 1 - (local.y - r.y) / r.height : 0;
+            break;
     }
     SetNormalizedValue(Clamp01(n));
 }
@@ -94,6 +106,8 @@ void Slider::PointerDrag(Vec2 canvasPoint) {
     if (dragging_) SetFromPointer(canvasPoint);
 }
 
-void Slider::PointerUp() { dragging_ = false; }
+void Slider::PointerUp() {
+    dragging_ = false;
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 // handle's parent rectangle, else the slider's own). fillRect's anchors follow the value
 // from the minimum end; handleRect sits at the value.
 class Slider : public Component {
-public:
+  public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     bool interactable = true;
@@ -36,11 +36,11 @@ public:
     void PointerDrag(Vec2 canvasPoint);
     void PointerUp();
 
-protected:
+  protected:
     void LateUpdate() override { UpdateVisuals(); }
     void Start() override { UpdateVisuals(); }
 
-private:
+  private:
     float Clamped(float v) const;
     void UpdateVisuals();
     void SetFromPointer(Vec2 canvasPoint);

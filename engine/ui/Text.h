@@ -12,7 +12,7 @@ namespace engine {
 // the rectangle's width; bestFit picks the largest size from maxSize down to minSize that
 // fits the rectangle. Labels do not catch the pointer unless raycastTarget is set.
 class Text : public Graphic {
-public:
+  public:
     int fontSize = 40;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
@@ -35,7 +35,7 @@ public:
 
     void Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Rect& rect) override;
 
-private:
+  private:
     void Relayout(float pixelsPerUnit, Vec2 rectSize);
 
     std::string text_;

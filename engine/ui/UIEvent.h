@@ -10,7 +10,7 @@ namespace engine {
 // removal, one added during an Invoke waits for the next.
 template <class... Args>
 class UIEvent {
-public:
+  public:
     using Action = std::function<void(Args...)>;
 
     int AddListener(Action action) {
@@ -43,7 +43,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Action action;

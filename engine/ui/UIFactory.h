@@ -4,23 +4,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
-class Canvas;
-class Image;
-class Text;
-class Button;
-class Slider;
-class ScrollRect;
-class RectTransform;
-
 // Builders of common interface objects, each with its RectTransform set up.
 class UIFactory {
-public:
+  public:
     // An empty interface object (RectTransform only).
-    static GameObject* Object(const std::string& name, GameObject* parent,
-                              Vec2 size = {100, 100});
+    static GameObject* Object(const std::string& name, GameObject* parent, Vec2 size = {100, 100});
     static Canvas* CreateCanvas(const std::string& name, int sortingOrder = 0);
     static Image* CreateImage(GameObject* parent, const std::string& name, SpriteRef sprite,
                               Color color = Color::White(), Vec2 size = {100, 100});
@@ -29,8 +27,7 @@ public:
     // A button: an image (sliced when the sprite has a border) with a centred label child
     // named "Text".
     static Button* CreateButton(GameObject* parent, const std::string& name,
-                                const std::string& label, SpriteRef sprite,
-                                Vec2 size = {400, 120});
+                                const std::string& label, SpriteRef sprite, Vec2 size = {400, 120});
     // A horizontal slider: background, "Fill Area/Fill" and "Handle Slide Area/Handle".
     static Slider* CreateSlider(GameObject* parent, const std::string& name, SpriteRef track,
                                 SpriteRef handle, Vec2 size = {600, 60});

@@ -20,8 +20,8 @@ struct Routing {
     Button* pressed = nullptr;
     Button* hovered = nullptr;
     Slider* slider = nullptr;
-    ScrollRect* scroll = nullptr;      // taking the drag
-    ScrollRect* candidate = nullptr;   // would take the drag once the pointer moves
+    ScrollRect* scroll = nullptr;     // taking the drag
+    ScrollRect* candidate = nullptr;  // would take the drag once the pointer moves
     Vec2 pressPoint;
     bool overUI = false;
 };
@@ -37,12 +37,14 @@ struct HitWalker {
 
     void Node(GameObject& o, const Affine2D& m, const Rect& rect) {
         for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts)
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get());
+                g && g->enabled() && !g->blocksRaycasts)
                 return;
         Vec2 local = m.Inverse().Apply(point);
         bool inside = rect.Contains(local);
         for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget && inside)
+            if (auto* g = dynamic_cast<Graphic*>(c.get());
+                g && g->enabled() && g->raycastTarget && inside)
                 hit = g;
         if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled() && !inside) return;
         for (Transform* ct : o.transform().children()) {
@@ -109,7 +111,9 @@ Graphic* UISystem::Raycast(Vec2 canvasPoint) {
     return nullptr;
 }
 
-bool UISystem::IsPointerOverUI() { return R().overUI; }
+bool UISystem::IsPointerOverUI() {
+    return R().overUI;
+}
 
 void UISystem::Forget(const Component* control) {
     Routing& r = R();
@@ -198,7 +202,8 @@ void UISystem::EarlyUpdate() {
     }
 
     if (float wheel = Input::mouseScrollDelta(); wheel != 0)
-        if (ScrollRect* sr = FindUp<ScrollRect>(hit); sr && sr->isActiveAndEnabled()) sr->Scroll(wheel);
+        if (ScrollRect* sr = FindUp<ScrollRect>(hit); sr && sr->isActiveAndEnabled())
+            sr->Scroll(wheel);
 
     r.overUI = hit != nullptr || r.pressed || r.slider || r.scroll;
 }

@@ -17,7 +17,7 @@ class Component;
 // threshold (cancelling a button press) and takes wheel steps. Hidden, non-interactable or
 // non-blocking (CanvasGroup) parts get nothing. Input stays readable by game code.
 class UISystem : public EngineSystem {
-public:
+  public:
     static constexpr float kDragThreshold = 12;  // reference units
 
     void EarlyUpdate() override;

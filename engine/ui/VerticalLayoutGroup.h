@@ -5,7 +5,7 @@ namespace engine {
 
 // Children one below the other from the top, `spacing` apart.
 class VerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     void FitSize() override;
     void PlaceChildren() override;

@@ -66,7 +66,7 @@ Text* Label(GameObject* parent, const std::string& text, int size, Color color =
 
 // Moves the world part of the gallery and keeps the read-outs current.
 class GalleryDriver : public Component {
-public:
+  public:
     std::vector<TextMesh*> numbers;
     std::vector<GameObject*> balls;
     Text* pointer = nullptr;
@@ -81,13 +81,13 @@ public:
             ++step_;
             if (worldBurst && step_ % 5 == 1) worldBurst->Play();
             for (size_t i = 0; i < numbers.size(); ++i)
-                numbers[i]->SetText(std::to_string(1 + (90 - step_ + 7 * static_cast<int>(i)) % 90));
+                numbers[i]->SetText(
+                    std::to_string(1 + (90 - step_ + 7 * static_cast<int>(i)) % 90));
         }
         float t = static_cast<float>(Time::time);
         for (size_t i = 0; i < balls.size(); ++i) {
             float a = t * 0.9f + i * 6.2831853f / balls.size();
-            balls[i]->transform().SetPosition(
-                {std::cos(a) * 9.5f, -21.7f + std::sin(a) * 1.3f, 0});
+            balls[i]->transform().SetPosition({std::cos(a) * 9.5f, -21.7f + std::sin(a) * 1.3f, 0});
         }
         if (pointer) {
             Vec2 p = Input::mousePosition();
@@ -99,14 +99,15 @@ public:
         if (Input::GetKeyDown(Key::S)) ScreenCapture::CaptureScreenshot("gallery.png");
     }
 
-private:
+  private:
     float tick_ = 0;
     int step_ = 0;
 };
 
 std::shared_ptr<AnimatorController> PulseController() {
     auto clip = std::make_shared<AnimationClip>(1.6f, true);
-    clip->Add("", AnimProperty::Scale, {{0, 1, Ease::InOutSine}, {0.8f, 1.06f, Ease::InOutSine}, {1.6f, 1}});
+    clip->Add("", AnimProperty::Scale,
+              {{0, 1, Ease::InOutSine}, {0.8f, 1.06f, Ease::InOutSine}, {1.6f, 1}});
     auto c = std::make_shared<AnimatorController>();
     c->AddState("Pulse", clip);
     return c;
@@ -116,7 +117,8 @@ std::shared_ptr<AnimatorController> PopController() {
     auto hidden = std::make_shared<AnimationClip>(0.01f);
     hidden->Add("", AnimProperty::Scale, {{0, 0}});
     auto pop = std::make_shared<AnimationClip>(0.45f);
-    pop->Add("", AnimProperty::Scale, {{0, 0, Ease::OutBack}, {0.3f, 1.15f, Ease::InOutSine}, {0.45f, 1}});
+    pop->Add("", AnimProperty::Scale,
+             {{0, 0, Ease::OutBack}, {0.3f, 1.15f, Ease::InOutSine}, {0.45f, 1}});
     pop->Add("", AnimProperty::Rotation, {{0, -40, Ease::OutCubic}, {0.3f, 0}});
     auto shown = std::make_shared<AnimationClip>(2.0f);
     shown->Add("", AnimProperty::Scale, {{0, 1}});
@@ -158,7 +160,8 @@ void BuildWorld(GalleryDriver& driver) {
         o->AddComponent<SpriteRenderer>(Art(name), Vec2{1.1f, 1.1f})->sortingOrder = 2;
         driver.balls.push_back(o);
     }
-    auto* caption = GameObject::Create("WorldCaption")->AddComponent<TextMesh>("world text, sprites, particles");
+    auto* caption = GameObject::Create("WorldCaption")
+                        ->AddComponent<TextMesh>("world text, sprites, particles");
     caption->transform().SetPosition({0, -24.3f, 0});
     caption->characterSize = 0.05f;
     caption->color = Color::FromBytes(200, 200, 255, 200);
@@ -221,7 +224,8 @@ void BuildInterface(GalleryDriver& driver) {
     slider->wholeNumbers = true;
     Text* value = Label(root, "42", 52, kAccentLight);
     PlaceTop(value, 400, {200, 70}, 330);
-    Image* barBack = UIFactory::CreateImage(root, "BarBack", panel, Color::FromBytes(255, 255, 255, 40));
+    Image* barBack =
+        UIFactory::CreateImage(root, "BarBack", panel, Color::FromBytes(255, 255, 255, 40));
     barBack->type = ImageType::Sliced;
     barBack->pixelsPerUnitMultiplier = 2;
     PlaceTop(barBack, 500, {840, 44});
@@ -246,7 +250,8 @@ void BuildInterface(GalleryDriver& driver) {
     for (int i = 0; i < 12; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "ball_skin_%02d", 10 + i);
-        Button* b = UIFactory::CreateButton(&gridPanel->gameObject(), "Skin", "", Art(name), {120, 110});
+        Button* b =
+            UIFactory::CreateButton(&gridPanel->gameObject(), "Skin", "", Art(name), {120, 110});
         static_cast<Image*>(b->targetGraphic)->preserveAspect = true;
         b->pressedScale = 0.85f;
         auto* ps = b->gameObject().AddComponent<ParticleSystem>();
@@ -272,17 +277,19 @@ void BuildInterface(GalleryDriver& driver) {
                                           "rectangle; this one is centred in its box.",
                                           36, {560, 170});
     wrapped->GetComponent<RectTransform>()->SetAnchoredPosition({-150, 0});
-    Text* fit = UIFactory::CreateText(&textPanel->gameObject(), "BestFit", "Best fit 12345", 90,
-                                      {280, 80});
+    Text* fit =
+        UIFactory::CreateText(&textPanel->gameObject(), "BestFit", "Best fit 12345", 90, {280, 80});
     fit->bestFit = true;
     fit->minSize = 12;
     fit->maxSize = 90;
     fit->bold = true;
     fit->color = kAccentLight;
     fit->GetComponent<RectTransform>()->SetAnchoredPosition({300, 20});
-    Button* pop = UIFactory::CreateButton(&textPanel->gameObject(), "Pop", "Pop", button, {200, 70});
+    Button* pop =
+        UIFactory::CreateButton(&textPanel->gameObject(), "Pop", "Pop", button, {200, 70});
     pop->GetComponent<RectTransform>()->SetAnchoredPosition({300, -50});
-    Image* badge = UIFactory::CreateImage(root, "Badge", Art("icon_star"), kAccentLight, {150, 150});
+    Image* badge =
+        UIFactory::CreateImage(root, "Badge", Art("icon_star"), kAccentLight, {150, 150});
     PlaceTop(badge, 285, {110, 110}, 330);
     badge->raycastTarget = false;
     auto* popAnim = badge->gameObject().AddComponent<Animator>();
@@ -297,12 +304,12 @@ void BuildInterface(GalleryDriver& driver) {
     layout->spacing = 12;
     layout->padding = {10, 10, 10, 10};
     for (int i = 1; i <= 30; ++i) {
-        Image* entry = UIFactory::CreateImage(&list->content->gameObject(), "Entry", panel,
-                                              i % 2 ? Color::FromBytes(255, 255, 255, 235)
-                                                    : Color::FromBytes(220, 230, 255, 235),
-                                              {840, 100});
-        Text* t = UIFactory::CreateText(&entry->gameObject(), "Name", "Entry " + std::to_string(i), 42,
-                                        {500, 90});
+        Image* entry = UIFactory::CreateImage(
+            &list->content->gameObject(), "Entry", panel,
+            i % 2 ? Color::FromBytes(255, 255, 255, 235) : Color::FromBytes(220, 230, 255, 235),
+            {840, 100});
+        Text* t = UIFactory::CreateText(&entry->gameObject(), "Name", "Entry " + std::to_string(i),
+                                        42, {500, 90});
         t->alignment = TextAnchor::MiddleLeft;
         t->color = kInk;
         t->GetComponent<RectTransform>()->SetAnchoredPosition({-120, 0});

@@ -12,7 +12,7 @@
 
 // A headless engine drawing into an offscreen surface, with pixel reads of the last frame.
 class OffscreenTest : public ::testing::Test {
-protected:
+  protected:
     void Start(int width = 200, int height = 200) {
         eng.reset();
         engine::EngineConfig config;
@@ -51,10 +51,9 @@ protected:
     std::unique_ptr<engine::Engine> eng;
 };
 
-#define EXPECT_PIXEL(px_, py_, wr_, wg_, wb_)                                                \
-    do {                                                                                      \
-        SDL_Color c_ = Pixel(px_, py_);                                                       \
-        EXPECT_TRUE(Near(c_, wr_, wg_, wb_))                                                  \
-            << "pixel " << (px_) << "," << (py_) << " is " << int(c_.r) << "," << int(c_.g)   \
-            << "," << int(c_.b);                                                              \
+#define EXPECT_PIXEL(px_, py_, wr_, wg_, wb_)                                                      \
+    do {                                                                                           \
+        SDL_Color c_ = Pixel(px_, py_);                                                            \
+        EXPECT_TRUE(Near(c_, wr_, wg_, wb_)) << "pixel " << (px_) << "," << (py_) << " is "        \
+                                             << int(c_.r) << "," << int(c_.g) << "," << int(c_.b); \
     } while (0)

@@ -14,12 +14,13 @@ using namespace engine;
 namespace {
 // 180 x 320 surface, camera size 10: 16 pixels per unit, world origin at pixel (90, 160).
 class SpriteDrawTest : public OffscreenTest {
-protected:
+  protected:
     void SetUp() override {
         Start(180, 320);
         MakeCamera(10);
     }
-    SpriteRenderer* Quad(Vec2 at, Vec2 size, Color color, int order = 0, SpriteRef sprite = nullptr) {
+    SpriteRenderer* Quad(Vec2 at, Vec2 size, Color color, int order = 0,
+                         SpriteRef sprite = nullptr) {
         auto* o = GameObject::Create("Quad");
         o->transform().SetPosition({at.x, at.y, 0});
         auto* r = o->AddComponent<SpriteRenderer>(sprite, size, color);
@@ -30,12 +31,12 @@ protected:
 }  // namespace
 
 TEST_F(SpriteDrawTest, BatchDrawsEveryTintInOrderWithOneCall) {
-    Quad({0, -3}, {2, 2}, {0, 0, 1, 1}, 1);          // made first, but a higher order: on top
+    Quad({0, -3}, {2, 2}, {0, 0, 1, 1}, 1);  // made first, but a higher order: on top
     Quad({1, -3}, {2, 2}, Color::White(), 0);
     Quad({-3, 5}, {2, 2}, {1, 0, 0, 1});
-    Quad({3, 5}, {2, 2}, {0, 1, 0, 0.5f});           // half alpha over black
+    Quad({3, 5}, {2, 2}, {0, 1, 0, 0.5f});  // half alpha over black
     Quad({-3, -6}, {2, 2}, {1, 0, 0, 1});
-    Quad({-2, -6}, {2, 2}, {0, 1, 0, 1});            // same order, made later: on top
+    Quad({-2, -6}, {2, 2}, {0, 1, 0, 1});  // same order, made later: on top
     eng->RunFrame();
 
     EXPECT_PIXEL(42, 80, 255, 0, 0);

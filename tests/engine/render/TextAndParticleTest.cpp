@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 class TextAndParticleTest : public OffscreenTest {
-protected:
+  protected:
     void SetUp() override {
         Start(180, 320);
         MakeCamera(10);  // 16 pixels per unit, origin at (90, 160)

@@ -16,7 +16,7 @@ struct Counted {
 };
 
 class ButtonRoutingTest : public UITest {
-protected:
+  protected:
     Counted* Make(GameObject* parent, const char* name, Vec2 at, Vec2 size = {400, 200}) {
         auto* b = UIFactory::CreateButton(parent, name, name, nullptr, size);
         b->GetComponent<RectTransform>()->SetAnchoredPosition(at);

@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 class LayoutTest : public UITest {
-protected:
+  protected:
     // A 400 x 500 group whose top-left corner is at canvas (100, 1800).
     GameObject* Group() {
         Canvas* c = UIFactory::CreateCanvas("C");
@@ -113,7 +113,8 @@ TEST_F(CanvasScaleTest, TheCanvasFitsEveryWindowShape) {
         EXPECT_NEAR(canvas->size().y, c.canvasH, 1e-2);
         Rect full = bg->GetComponent<RectTransform>()->worldRect();
         EXPECT_NEAR(full.height, c.canvasH, 1e-2);
-        Vec2 top = Canvas::ScreenToCanvas({static_cast<float>(c.contentW), static_cast<float>(c.contentH)});
+        Vec2 top = Canvas::ScreenToCanvas(
+            {static_cast<float>(c.contentW), static_cast<float>(c.contentH)});
         EXPECT_NEAR(top.x, 1080, 1e-3);
         EXPECT_NEAR(top.y, c.canvasH, 1e-2);
 

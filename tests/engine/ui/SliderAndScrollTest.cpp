@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 class SliderAndScrollTest : public UITest {
-protected:
+  protected:
     void SetUp() override {
         UITest::SetUp();
         canvas = UIFactory::CreateCanvas("Canvas");
@@ -34,8 +34,8 @@ protected:
 }  // namespace
 
 TEST_F(SliderAndScrollTest, ASliderDraggedByThePointerReportsItsValues) {
-    Slider* slider = UIFactory::CreateSlider(&canvas->gameObject(), "Aim", nullptr, nullptr,
-                                             {600, 60});
+    Slider* slider =
+        UIFactory::CreateSlider(&canvas->gameObject(), "Aim", nullptr, nullptr, {600, 60});
     slider->minValue = 0;
     slider->maxValue = 100;
     slider->wholeNumbers = true;

@@ -5,7 +5,7 @@
 
 // Interface tests on the headless 540 x 960 engine: canvas scale 0.5, canvas 1080 x 1920.
 class UITest : public EngineTest {
-protected:
+  protected:
     static engine::Vec2 Px(engine::Vec2 canvasPoint) {
         return engine::Canvas::CanvasToScreen(canvasPoint);
     }
