@@ -96,6 +96,20 @@ void BM_DrawPlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPlayFrame)->Unit(benchmark::kMillisecond);
 
+// The fixed cost: clearing the 1080 x 1920 target with nothing on it.
+void BM_DrawEmptyFrame(benchmark::State& state) {
+    EngineConfig config;
+    config.headless = true;
+    config.offscreen = true;
+    config.width = 1080;
+    config.height = 1920;
+    Engine eng(config);
+    GameObject::Create("MainCamera")->AddComponent<Camera>()->orthographicSize = 25;
+    eng.RunFrame();
+    for (auto _ : state) eng.RunFrame();
+}
+BENCHMARK(BM_DrawEmptyFrame)->Unit(benchmark::kMillisecond);
+
 // The same frame while every block label and the ball count change each frame.
 void BM_DrawPlayFrameChangingLabels(benchmark::State& state) {
     PlayFrame frame;

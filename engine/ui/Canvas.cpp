@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Affine2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteBatch.h"
@@ -22,6 +24,14 @@ namespace {
 // Content pixels high, for flipping canvas y (up) into renderer y (down).
 float ContentHeight() {
     return static_cast<float>(Screen::height());
+}
+
+// An interface object without a rectangle cannot be placed; say so once per object.
+void ReportMissingRect(const GameObject& o) {
+    static std::unordered_set<const GameObject*> reported;
+    if (reported.insert(&o).second)
+        Log::Error("Interface object \"" + o.name() +
+                   "\" has no RectTransform; it and its children are not drawn");
 }
 
 struct Walker {
@@ -73,7 +83,10 @@ struct Walker {
             GameObject& child = ct->gameObject();
             if (!child.activeSelf()) continue;
             auto* crt = child.GetComponent<RectTransform>();
-            if (!crt) continue;
+            if (!crt) {
+                ReportMissingRect(child);
+                continue;
+            }
             Affine2D cm = m * crt->LocalMatrixIn(rect);
             Node(child, cm, crt->RectIn(rect.size()), alpha);
         }

@@ -13,7 +13,8 @@ struct Affine2D;
 // Root of an interface tree, laid out on a 1080 x 1920 reference and scaled to the content
 // area by its width: scale = content width / 1080, so a taller screen gives a taller canvas
 // (more reference units high), never a narrower one. Canvas space has its origin at the
-// bottom left. The canvas's own RectTransform covers the whole canvas.
+// bottom left. The canvas's own RectTransform covers the whole canvas. Every object below it
+// needs a RectTransform (UIFactory::Object or AddRect); one without is reported and skipped.
 class Canvas : public Component, public ScreenLayer {
   public:
     ~Canvas() override;

@@ -1,3 +1,4 @@
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -82,4 +83,27 @@ TEST_F(CanvasDrawTest, MasksClipAndSlicedPanelsKeepTheirCorners) {
     EXPECT_PIXEL(PxX(520), PxY(400), 0, 255, 0);
     EXPECT_PIXEL(PxX(534), PxY(400), 255, 255, 255);
     EXPECT_PIXEL(PxX(560), PxY(400), 0, 0, 0);
+}
+
+TEST_F(CanvasDrawTest, ScreenSpaceBurstsDrawWithTheirCanvasInReferenceUnits) {
+    MakeCamera(10);
+    Canvas* c = UIFactory::CreateCanvas("C");
+    GameObject* o = UIFactory::Object("Burst", &c->gameObject(), {10, 10});
+    o->GetComponent<RectTransform>()->SetAnchoredPosition({200, 0});  // canvas (740, 960)
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->screenSpace = true;
+    ps->burst.count = 5;
+    ps->burst.speedMin = ps->burst.speedMax = 0;
+    ps->burst.sizeStart = ps->burst.sizeEnd = 100;  // reference units: 50 pixels
+    ps->burst.colorStart = ps->burst.colorEnd = {1, 0, 0, 1};
+    ps->sprite = Sprite::White();
+    ps->Play();
+    eng->RunFrame();
+    EXPECT_PIXEL(PxX(740), PxY(960), 255, 0, 0);
+    EXPECT_PIXEL(PxX(740) + 22, PxY(960), 255, 0, 0);
+    EXPECT_PIXEL(PxX(740) + 28, PxY(960), 0, 0, 0);
+    EXPECT_PIXEL(PxX(540), PxY(960), 0, 0, 0);  // not drawn a second time in the world
+    c->gameObject().SetActive(false);           // hidden with its canvas
+    eng->RunFrame();
+    EXPECT_PIXEL(PxX(740), PxY(960), 0, 0, 0);
 }
