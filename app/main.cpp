@@ -8,14 +8,15 @@
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdServiceSettings.h"
+#include "game/play/StartOptions.h"
 #include "game/scenes/GameContent.h"
 
 namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: neon-volley [--headless] [--frames N] [--data-dir DIR] [--scene NAME]\n"
-                 "                   [--size WxH] [--ads-fill RATE] [--ads-delay SECS]\n"
-                 "                   [--ads-fail LIST]\n%s",
+                 "                   [--size WxH] [--level N] [--autoplay]\n"
+                 "                   [--ads-fill RATE] [--ads-delay SECS] [--ads-fail LIST]\n%s",
                  game::AdServiceSettings::OptionsHelp());
 }
 
@@ -66,6 +67,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "neon-volley: %s: %s\n", a.c_str(), error.c_str());
                 return 2;
             }
+        } else if (a == "--level") {
+            const char* v = next();
+            if (!v || !ParseInt(v, game::Options().level) || game::Options().level < 1)
+                return Usage(), 2;
+        } else if (a == "--autoplay") {
+            game::Options().autoplay = true;
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -87,7 +94,8 @@ int main(int argc, char** argv) {
     }
     eng.StartScene(first);
     if (frames >= 0) eng.RunFrames(frames);
+    else if (config.headless && game::Options().autoplay) eng.RunFrames(5'000'000);
     else if (config.headless) eng.RunFrames(600);
     else eng.RunLoop();
-    return 0;
+    return game::Options().exitCode;
 }

@@ -9,7 +9,7 @@ namespace game {
 // A rectangle of square cells in the world's x-y plane, cell (0, 0) at the lower left.
 // Converts cells to world positions and back, and keeps one integer per cell.
 class GameGrid {
-public:
+  public:
     GameGrid(int width, int height, float cellSize, engine::Vec3 originPosition);
 
     engine::Vec3 GetWorldPosition(int x, int y) const;
@@ -22,7 +22,7 @@ public:
     int GetValue(int x, int y) const;
     int GetValue(engine::Vec3 worldPosition) const;
 
-private:
+  private:
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
     int width;

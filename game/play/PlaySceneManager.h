@@ -34,7 +34,7 @@ class ObjectPooler;
 // gameplay objects by the play scene, the interface by the play screen's builder. A link the
 // content leaves empty is skipped.
 class PlaySceneManager : public engine::Component {
-public:
+  public:
     // ---- links set by the scene content (interface) ----
     std::vector<engine::Image*> ColoringList;  // tinted with the accent colour
     std::vector<engine::Image*> GradientList;  // given the "Bg_Gradient" picture
@@ -42,9 +42,9 @@ public:
     // ---- found when created ----
     ObjectPooler* objectPooler = nullptr;
     BlockManager* blockManager = nullptr;
-    engine::GameObject* LaunchPoint = nullptr;        // "LaunchPoint": the aiming pivot
-    engine::GameObject* LaunchPointCircle = nullptr;  // "LaunchPointCircle", ahead of the pivot
-    engine::GameObject* Balls = nullptr;              // "Balls": the ball container
+    engine::GameObject* LaunchPoint = nullptr;          // "LaunchPoint": the aiming pivot
+    engine::GameObject* LaunchPointCircle = nullptr;    // "LaunchPointCircle", ahead of the pivot
+    engine::GameObject* Balls = nullptr;                // "Balls": the ball container
     engine::GameObject* TrajectoryPointPool = nullptr;  // "TrajectoryPointPool"
     engine::TextMesh* BallCountText = nullptr;          // text of "BallCountText"
 
@@ -140,6 +140,7 @@ public:
     void ReplayLevel();        // success or fail panel: the level just played, again
     // True while the success or fail panel shows: no aiming, launching or buying.
     bool LevelEnded() const { return levelEnded_; }
+    bool LevelWon() const { return levelEnded_ && levelWon_; }
     // The level played in this scene (a win does not change it; the next level does).
     int PlayedLevel() const { return playedLevel_; }
     int RoundsPlayed() const { return roundsPlayed_; }
@@ -154,7 +155,7 @@ public:
     void PowerUpTheBalls(int powerUpAmount);
     void PowerUpBought();  // the power-up button
     void ResetBallCountUI();
-    bool VolleyLaunching() const { return static_cast<bool>(launchRoutine_); }
+    bool VolleyLaunching() const;
 
     // ---- play screen ----
     void PauseMenu_Open();
@@ -168,6 +169,9 @@ public:
     void PuaseMenu_Sound();  // the sound switch
     void PauseMenu_UpdateSound();
     void PlaySound(int clipIndex);  // 1 power-up, 2 laser
+    // The scene that leaving a level opens.
+    static const char* MenuSceneName();
+    static constexpr const char* StartSceneName = "Start";
 
     // ---- gold rewards ----
     void UpdateGoldUI();
@@ -179,7 +183,7 @@ public:
     void RewardedAdEarned();
     void InterstitialUpdate();
 
-private:
+  private:
     // set-up
     void MakeTheLevelHarder();
     void VisualBall_Create();
@@ -212,9 +216,10 @@ private:
     void ChangeNeonBorderColor();
     void SetTimeScale(float scale);
     // The panels' input lock: a level-end panel keeps it when a pause or pop-up closes.
-    void ReleaseUI() { UIOpen = levelEnded_; }
+    void ReleaseUI();
 
     bool levelEnded_ = false;
+    bool levelWon_ = false;
     int playedLevel_ = 0;
     int nextLevel_ = 0;
     int roundsPlayed_ = 0;

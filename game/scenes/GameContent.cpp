@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/scenes/GalleryScene.h"
+#include "game/scenes/PlayScene.h"
+#include "game/scenes/StartScene.h"
 
 namespace game {
 
@@ -12,7 +14,9 @@ std::string RegisterGameContent() {
         cam->AddComponent<engine::Camera>()->orthographicSize = 25;
     });
     RegisterGalleryScene();
-    return "Boot";
+    RegisterPlayScene();
+    RegisterStartScene();
+    return "Start";
 }
 
 }  // namespace game

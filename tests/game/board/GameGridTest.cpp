@@ -24,7 +24,9 @@ TEST(GameGrid, WorldToCellRoundsDown) {
     struct Case {
         Vec3 p;
         int x, y;
-    } cases[] = {{{2.4f, 0, 0}, 1, 0}, {{-0.1f, 0, 0}, -1, 0}, {{0, -0.1f, 0}, 0, -1},
+    } cases[] = {{{2.4f, 0, 0}, 1, 0},
+                 {{-0.1f, 0, 0}, -1, 0},
+                 {{0, -0.1f, 0}, 0, -1},
                  {{21.7f, 31.3f, 0}, 9, 13}};
     for (const Case& c : cases) {
         int x, y;

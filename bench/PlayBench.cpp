@@ -1,0 +1,97 @@
+// The worst frame of play: a full board, 200 balls in flight at three times speed and the
+// aiming preview, first simulated only (physics and game logic), then also drawn offscreen
+// at 1080 x 1920. Compare both with the 16.7 ms of a 60 Hz frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "game/board/BlockManager.h"
+#include "game/board/ObjectPooler.h"
+#include "game/play/PlaySceneManager.h"
+#include "game/scenes/PlayScene.h"
+#include "game/state/Informations.h"
+
+namespace {
+
+struct WorstFrame {
+    std::unique_ptr<engine::Engine> engine;
+    game::PlaySceneManager* manager = nullptr;
+
+    explicit WorstFrame(bool draw) {
+        engine::EngineConfig config;
+        config.headless = true;
+        config.offscreen = draw;
+        config.width = 1080;
+        config.height = 1920;
+        engine = std::make_unique<engine::Engine>(config);
+        Informations::ResetToProcessStart();
+        Informations::SoundOn = true;
+        // 13 rows of nine tough blocks; 214 in the ball-count file plays as 201 balls.
+        auto level = std::make_shared<LevelQueue>();
+        for (int i = 0; i < 13; ++i) {
+            LevelRow row{};
+            for (int x = 0; x < 9; ++x) row[x] = {1, 1'000'000};
+            level->push_back(row);
+        }
+        Informations::LoadedLevel = level;
+        Informations::LevelBallCount = std::make_shared<BallCounts>(1, 214);
+        Informations::CurrentLevelInt = 1;
+        game::RegisterPlayScene();
+        engine->StartScene("PlayScene");
+        engine->RunFrame();
+        manager =
+            engine::GameObject::Find("PlaySceneManager")->GetComponent<game::PlaySceneManager>();
+        // Three advances bring rows 1..12 down full; row 0 stays free for the launch.
+        for (int i = 0; i < 3; ++i) manager->StartNextRound();
+        engine->RunFrames(40);
+        // Aim steeply and launch the whole volley.
+        engine::Vec3 p = manager->LaunchPoint->transform().position();
+        engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint({p.x + 3, p.y + 8, 0});
+        engine::Input::InjectPointer({s.x, s.y}, true);
+        engine->RunFrames(2);
+        engine::Input::InjectPointer({s.x, s.y}, false);
+        engine->RunFrame();
+        // The floor only takes balls of the volley's list: emptied every frame, it lets every
+        // ball bounce on, so the whole volley stays in flight.
+        for (int f = 0; f < 60 * 20 && manager->VolleyLaunching(); ++f) {
+            engine->RunFrame();
+            manager->CurrentlyMovingBallList.clear();
+        }
+        manager->CurrentTimeScale = 3;
+        engine::Time::timeScale = 3;
+        manager->TrajectoryPointPool->SetActive(true);
+        engine->RunFrames(60);
+    }
+};
+
+void Run(benchmark::State& state, bool draw) {
+    WorstFrame frame(draw);
+    int flying = 0;
+    for (auto* o : frame.engine->objects())
+        if (o->CompareTag("Ball") && o->activeInHierarchy()) ++flying;
+    for (auto _ : state) frame.engine->RunFrame();
+    state.counters["balls"] = flying;
+    state.counters["timeScale"] = engine::Time::timeScale;
+    if (auto* render = frame.engine->GetSystem<engine::RenderSystem>())
+        state.counters["drawCalls"] = static_cast<double>(render->drawCalls());
+    state.SetLabel(draw ? "simulated and drawn at 1080x1920" : "simulated, not drawn");
+}
+
+void BM_PlayWorstFrame_Simulated(benchmark::State& state) {
+    Run(state, false);
+}
+void BM_PlayWorstFrame_Drawn(benchmark::State& state) {
+    Run(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlayWorstFrame_Simulated)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlayWorstFrame_Drawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);

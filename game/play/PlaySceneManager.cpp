@@ -1,0 +1,258 @@
+// Play scene set-up and the round cycle.
+#include "game/play/PlaySceneManager.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/board/Ball.h"
+#include "game/board/BlockManager.h"
+#include "game/board/ObjectPooler.h"
+#include "game/state/Informations.h"
+#include "game/state/SaveManager.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+void Show(GameObject* object, bool show) {
+    if (object) object->SetActive(show);
+}
+}  // namespace
+
+void PlaySceneManager::Awake() {
+    Informations::CurrentlyInMenuScene = false;
+    objectPooler = GetComponent<ObjectPooler>();
+    blockManager = GetComponent<BlockManager>();
+    LaunchPoint = GameObject::Find("LaunchPoint");
+    Balls = GameObject::Find("Balls");
+    LaunchPointCircle = GameObject::Find("LaunchPointCircle");
+    TrajectoryPointPool = GameObject::Find("TrajectoryPointPool");
+    if (GameObject* label = GameObject::Find("BallCountText"))
+        BallCountText = label->GetComponent<engine::TextMesh>();
+    Trajectory_PointsArray = {};
+    Trajectory_BouncePointsArray = {};
+    CurrentlyMovingBallList.clear();
+    CurrentlyMovingBallList.reserve(MaxBallCount + 1);
+    FastForward_Timer = FastForward_FixedTime;
+    if (LaunchPoint) LaunchPos = LaunchPoint->transform().position().xy();
+    if (PlaygroundLeftBottom) bottomLimitY = PlaygroundLeftBottom->transform().position().y;
+    if (PlaygroundRightTop) topLimitY = PlaygroundRightTop->transform().position().y;
+    playedLevel_ = Informations::CurrentLevelInt;
+    nextLevel_ = playedLevel_;
+}
+
+void PlaySceneManager::Start() {
+    // A restart from a sped-up volley must not carry that speed into the new level.
+    SetTimeScale(1);
+    const auto& counts = Informations::LevelBallCount;
+    int level = Informations::CurrentLevelInt;
+    if (counts && level >= 1 && level <= static_cast<int>(counts->size())) {
+        BallSpawnAmount = (*counts)[level - 1];
+    } else {
+        engine::Log::Error("Level " + std::to_string(level) +
+                           " has no ball count; it is played with one ball");
+        BallSpawnAmount = 1;
+    }
+    MakeTheLevelHarder();
+    if (BallSpawnAmount < 1) {
+        engine::Log::Error("Level " + std::to_string(level) + " has a ball count of " +
+                           std::to_string(BallSpawnAmount) + "; it is played with one ball");
+        BallSpawnAmount = 1;
+    }
+    VisualBall_Create();
+    ResetBallCountUI();
+    CreatePools();
+    PrepareUI();
+    ChangeNeonBorderColor();
+    if (PlayScene_Animator) PlayScene_Animator->SetInteger("CurrentScreen", 10);
+    CheckIfRewardedAdReady();
+    SetTheColors();
+    ApplyTheBgGradient();
+}
+
+void PlaySceneManager::Update() {
+    CheckInputs();
+    FastForwardFunctions();
+}
+
+void PlaySceneManager::MakeTheLevelHarder() {
+    static constexpr int kBounds[] = {15, 25, 45, 65, 85, 105};
+    static constexpr int kReductions[] = {0, 2, 4, 6, 8, 10};
+    int reduction = 13;
+    for (int i = 0; i < 6; ++i)
+        if (BallSpawnAmount < kBounds[i]) {
+            reduction = kReductions[i];
+            break;
+        }
+    BallSpawnAmount -= reduction;
+}
+
+void PlaySceneManager::VisualBall_Create() {
+    if (!objectPooler) return;
+    GameObject* ball = objectPooler->GetBallFromPool();
+    if (!ball) return;
+    if (Balls) ball->transform().SetParent(&Balls->transform(), false);
+    ball->transform().SetLocalPosition({0, 0, 0});
+    objectPooler->ApplySkinToBall(ball);
+    if (auto* b = ball->GetComponent<Ball>()) b->isThisTheVisualBall = true;
+    VisualBall = ball;
+}
+
+void PlaySceneManager::CreatePools() {
+    if (!objectPooler) return;
+    objectPooler->CreateBallPool(MaxBallCount);
+    objectPooler->CreateBlockPool(MaxBlockCount);
+    objectPooler->CreateLaserPool(MaxLaserCount);
+}
+
+void PlaySceneManager::PrepareUI() {
+    Show(PauseMenuContainer, false);
+    Show(RestartQuestionContainer, false);
+    Show(MenuQuestionContainer, false);
+    Show(SuccessContainer, false);
+    Show(FailContainer, false);
+    Show(AdPopUpContainer, false);
+    std::string label = "Level " + std::to_string(Informations::CurrentLevelInt);
+    for (engine::Text* t : {LevelText_Pause, LevelText_Success, LevelText_Fail})
+        if (t) t->SetText(label);
+    UpdateGoldUI();
+    PauseMenu_UpdateSound();
+    Show(CallBackButton, false);
+    if (SliderForLaunch) Show(&SliderForLaunch->gameObject(), true);
+    Show(PowerUpButton, true);
+}
+
+void PlaySceneManager::StartNextRound() {
+    ++roundsPlayed_;
+    SetTimeScale(1);
+    if (blockManager) blockManager->ForwardTheBlocks();
+    if (blockManager && !blockManager->CheckIfFirstRowEmpty()) {
+        PlayerLost();
+        return;
+    }
+    ResetForRoundStart();
+    if (Border_Animator && blockManager)
+        Border_Animator->SetBool("OneRowToDie", blockManager->CheckIfOneRowToDie());
+}
+
+void PlaySceneManager::ResetForRoundStart() {
+    CurrentlyMovingBallCount = 0;
+    CurrentlyMovingBallList.clear();
+    Show(CallBackButton, false);
+    Show(PowerUpButton, true);
+    if (SliderForLaunch) {
+        Show(&SliderForLaunch->gameObject(), true);
+        SliderForLaunch->SetValue(90);
+    }
+    StartCoroutine(ResetCanLaunch());
+    RepositionTheBalls();
+    ResetBallCountUI();
+    if (VisualBall)
+        if (auto* b = VisualBall->GetComponent<Ball>()) b->ChangeColor();
+}
+
+void PlaySceneManager::RepositionTheBalls() {
+    Vec3 p{LaunchPos.x, LaunchPos.y, 0};
+    if (LaunchPoint) LaunchPoint->transform().SetPosition(p);
+    if (Balls) Balls->transform().SetPosition(p);
+    if (VisualBall) VisualBall->transform().SetLocalPosition({0, 0, 0});
+}
+
+engine::Routine PlaySceneManager::ResetCanLaunch() {
+    co_await engine::Wait(0.5);
+    CanLaunch = true;
+}
+
+void PlaySceneManager::PlayerWon() {
+    if (levelEnded_) return;  // reported once per level end
+    // The level just played stays the current level while the success panel shows, so a
+    // replay from there plays it as itself; the next-level control moves on.
+    int level = playedLevel_;
+    int levels =
+        Informations::LevelBallCount ? static_cast<int>(Informations::LevelBallCount->size()) : 0;
+    nextLevel_ = level;
+    if (level < levels) {
+        nextLevel_ = level + 1;
+        if (Informations::LatestLevel < level + 1) {
+            Informations::TotalGold += LevelWonGoldReward;
+            Informations::LatestLevel = level + 1;
+        }
+    }
+    Informations::QuestDailyCurrentAmount += 1;
+    UpdateGoldUI();
+    levelEnded_ = true;
+    levelWon_ = true;
+    UIOpen = true;
+    Show(SuccessContainer, true);
+    if (PlayScene_Animator) PlayScene_Animator->SetInteger("CurrentScreen", 1);
+    SaveManager::SaveGame();
+}
+
+void PlaySceneManager::PlayerLost() {
+    if (levelEnded_) return;
+    UpdateGoldUI();
+    levelEnded_ = true;
+    levelWon_ = false;
+    UIOpen = true;
+    Show(FailContainer, true);
+    if (PlayScene_Animator) PlayScene_Animator->SetInteger("CurrentScreen", 2);
+    SaveManager::SaveGame();
+}
+
+void PlaySceneManager::KeepPlaying_Check() {
+    if (!levelEnded_ || levelWon_) return;  // the fail panel only
+    if (Informations::TotalGold < 100) return;
+    PlayClickSound();
+    PlaySound(2);
+    Informations::TotalGold -= 100;
+    if (PlayScene_Animator) PlayScene_Animator->SetInteger("CurrentScreen", 0);
+    Show(FailContainer, false);
+    KeepPlaying();
+    UpdateGoldUI();
+    SaveManager::SaveGame();
+}
+
+void PlaySceneManager::KeepPlaying() {
+    levelEnded_ = false;
+    ReleaseUI();
+    if (blockManager) blockManager->ExplodeBottomBlocks(3);
+    ResetForRoundStart();
+}
+
+void PlaySceneManager::LoadNextLevel() {
+    PlayClickSound();
+    int level = levelEnded_ ? nextLevel_ : playedLevel_;
+    Outcome loaded = SaveManager::LoadLevelXML(level);
+    if (!loaded) {
+        engine::Log::Error("Level " + std::to_string(level) + " cannot be played: " + loaded.error);
+        // Keep the level just played whole, so a replay from here still works.
+        SaveManager::LoadLevelXML(playedLevel_);
+        return;
+    }
+    Informations::CurrentLevelInt = level;
+    SetTimeScale(1);
+    engine::SceneManager::LoadScene("PlayScene");
+}
+
+void PlaySceneManager::ReplayLevel() {
+    PlayClickSound();
+    Informations::CurrentLevelInt = playedLevel_;
+    SetTimeScale(1);
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+}
+
+void PlaySceneManager::SetTimeScale(float scale) {
+    CurrentTimeScale = scale;
+    engine::Time::timeScale = scale;
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// The play scene's gold display, the free-gold gift and the rewarded-video offer.
+#include <cstdint>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Platform.h"
+#include "engine/ui/Text.h"
+#include "game/play/PlaySceneManager.h"
+#include "game/state/Informations.h"
+#include "game/state/SaveManager.h"
+
+namespace game {
+
+using engine::DateTime;
+using engine::GameObject;
+
+namespace {
+void Show(GameObject* object, bool show) {
+    if (object) object->SetActive(show);
+}
+
+// At least that many minutes between the two times, in either direction of the clock.
+bool MinutesApart(DateTime a, DateTime b, int minutes) {
+    int64_t d = a.ticks - b.ticks;
+    if (d < 0) d = -d;
+    return d >= static_cast<int64_t>(minutes) * 60 * DateTime::kTicksPerSecond;
+}
+}  // namespace
+
+void PlaySceneManager::UpdateGoldUI() {
+    if (GoldText) GoldText->SetText(std::to_string(Informations::TotalGold));
+    bool ready = CheckIfGetGoldReady();
+    Show(GetGoldContainer, ready && Informations::InterstitialAdReady);
+}
+
+bool PlaySceneManager::CheckIfGetGoldReady() {
+    if (Informations::GetGoldReady) return true;
+    if (MinutesApart(Informations::GetGold_LastCollectedTime, engine::Clock::Now(), 2)) {
+        Informations::GetGoldReady = true;
+        return true;
+    }
+    return false;
+}
+
+void PlaySceneManager::GetGold() {
+    if (!Informations::GetGoldReady) return;
+    PlayClickSound();
+    if (PlayScene_Animator) PlayScene_Animator->SetTrigger("GetGoldPlus");
+    Informations::TotalGold += 50;
+    Informations::GetGoldReady = false;
+    Informations::GetGold_LastCollectedTime = engine::Clock::Now();
+    UpdateGoldUI();
+    if (GetGoldAnimator) GetGoldAnimator->SetTrigger("GetGold");
+    SaveManager::SaveGame();
+}
+
+void PlaySceneManager::CheckIfRewardedAdReady() {
+    if (!Informations::RewardedAdReady &&
+        MinutesApart(Informations::RewardedAd_LastCollectedTime, engine::Clock::Now(), 5))
+        Informations::RewardedAdReady = true;
+    Show(RewardedAdButton, Informations::RewardedAdReady);
+}
+
+void PlaySceneManager::AdPopUp_OpenClose(bool open) {
+    // Closing the pop-up over a level-end panel leaves that panel in charge of the input.
+    Show(AdPopUpContainer, open);
+    if (open)
+        UIOpen = true;
+    else
+        ReleaseUI();
+    PlayClickSound();
+}
+
+void PlaySceneManager::ShowRewardedAd() {
+    AdPopUp_OpenClose(false);
+}
+
+void PlaySceneManager::RewardedAdEarned() {
+    Show(RewardedAdButton, false);
+    if (PlayScene_Animator) PlayScene_Animator->SetTrigger("VideoAdPlus");
+    UpdateGoldUI();
+}
+
+void PlaySceneManager::InterstitialUpdate() {
+    UpdateGoldUI();
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace game {
+
+// What the command line asked the game to do at start.
+struct StartOptions {
+    int level = 0;          // 0: the highest unlocked level
+    bool autoplay = false;  // the game plays the level by itself
+    int exitCode = 0;       // set when the game ends itself (a failed start, an autoplay result)
+};
+
+StartOptions& Options();
+
+}  // namespace game
