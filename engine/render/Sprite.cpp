@@ -41,15 +41,11 @@ SpriteRef Sprite::Load(const std::string& resourcePath) {
     auto it = cache.find(resourcePath);
     if (it != cache.end()) return it->second;
     auto file = Resources::Resolve(resourcePath, {".svg", ".png"});
-    if (!file) {
-        Log::Error("No picture \"" + resourcePath + "\" (.svg or .png) in the assets");
-        return nullptr;
-    }
-    SpriteRef sprite = FromFile(*file);
-    if (sprite) {
-        sprite->name_ = resourcePath;
-        cache[resourcePath] = sprite;
-    }
+    SpriteRef sprite;
+    if (!file) Log::Error("No picture \"" + resourcePath + "\" (.svg or .png) in the assets");
+    else sprite = FromFile(*file);
+    if (sprite) sprite->name_ = resourcePath;
+    cache[resourcePath] = sprite;  // a failure is reported once, not at every look-up
     return sprite;
 }
 

@@ -25,7 +25,7 @@ struct SpriteBorder {
 class Sprite {
   public:
     // "images/ball_skin_03": tries .svg then .png under the assets folder; cached by path.
-    // Logs an error and returns nullptr when nothing loads.
+    // Logs an error (once per path) and returns nullptr when nothing loads.
     static SpriteRef Load(const std::string& resourcePath);
     // A picture from a file path (not cached).
     static SpriteRef FromFile(const std::string& path);

@@ -165,6 +165,9 @@ void Canvas::DrawLayer(SpriteBatch& batch) {
     w.draw.batch = &batch;
     w.draw.toPixels = {s, 0, 0, -s, 0, ContentHeight()};
     w.draw.pixelsPerUnit = s;
+    // Masks restore to the content area, never to no clip at all.
+    w.clip = {0, 0, Screen::width(), Screen::height()};
+    w.clipped = true;
     w.Node(gameObject(), rt->LocalToCanvas(), rt->rect(), 1.0f);
 }
 

@@ -101,6 +101,9 @@ TEST_F(SpriteDrawTest, MissingPicturesAndCapturesFailWithAClearError) {
     LogCapture log;
     EXPECT_EQ(Sprite::Load("images/no_such_picture"), nullptr);
     EXPECT_TRUE(log.Contains("images/no_such_picture", LogLevel::Error));
+    log.Clear();
+    EXPECT_EQ(Sprite::Load("images/no_such_picture"), nullptr);
+    EXPECT_TRUE(log.entries().empty());  // reported once
     EXPECT_EQ(Sprite::FromSvg("<svg broken", "broken.svg"), nullptr);
     EXPECT_TRUE(log.Contains("broken.svg", LogLevel::Error));
     EXPECT_FALSE(ScreenCapture::CaptureScreenshot("/proc/no/such/dir/shot.png"));
