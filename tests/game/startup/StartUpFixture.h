@@ -1,0 +1,81 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Time.h"
+#include "game/ads/AdManager.h"
+#include "game/state/DontDestroyScript.h"
+#include "game/state/Informations.h"
+#include "game/state/SaveManager.h"
+#include "tests/game/ads/FakeAdService.h"
+#include "tests/game/ads/TempFolder.h"
+
+// Runs the game's start-up as separate "processes" over one data folder: each Launch is a
+// fresh engine and a store back at its process-start values. The advertising service is a
+// scripted fake unless a test puts in another.
+class StartUpTest : public ::testing::Test {
+protected:
+    static constexpr const char* kFirstScene = "StartUpFirstScene";
+
+    void SetUp() override {
+        previousAssets_ = engine::Folders::Assets();
+        engine::Folders::SetAssets(std::string(NV_TEST_FIXTURES) + "/startup/assets");
+        engine::Folders::SetPersistentData(data.path());
+        engine::Clock::SetOverride([this] { return now; });
+        game::AdManager::SetServiceFactory([this] {
+            ++servicesMade;
+            return std::static_pointer_cast<game::AdService>(service);
+        });
+        // The first scene's start-up object, as the game's content makes it.
+        engine::SceneManager::Register(kFirstScene, [] {
+            engine::GameObject* o = engine::GameObject::Create("DontDestroy");
+            o->AddComponent<DontDestroyScript>();
+            o->AddComponent<game::AdManager>();
+        });
+        engine::SceneManager::Register("StartUpNextScene",
+                                       [] { engine::GameObject::Create("SomethingElse"); });
+    }
+    void TearDown() override {
+        eng.reset();
+        game::AdManager::SetServiceFactory({});
+        engine::Clock::SetOverride({});
+        engine::Folders::SetAssets(previousAssets_);
+        Informations::ResetToProcessStart();
+        SaveManager::ResetForTests();
+    }
+
+    // A new process: fresh engine and store, the same data folder; runs the first frame.
+    void Launch(const char* scene = kFirstScene) {
+        eng.reset();
+        Informations::ResetToProcessStart();
+        SaveManager::ResetForTests();
+        service = std::make_shared<fake::Service>();
+        servicesMade = 0;
+        engine::EngineConfig config;
+        config.headless = true;
+        eng = std::make_unique<engine::Engine>(config);
+        eng->StartScene(scene);
+        eng->RunFrame();
+    }
+    void RunGameSeconds(double seconds) {
+        double end = engine::Time::time + seconds;
+        while (engine::Time::time < end - 1e-9) eng->RunFrame();
+    }
+    std::string SaveFile() const { return data.file(SaveManager::kSaveFileName); }
+
+    TempFolder data;
+    engine::DateTime now = engine::DateTime::FromParts(2026, 6, 1, 9, 30, 0,
+                                                       engine::DateTime::Kind::Local);
+    std::shared_ptr<fake::Service> service = std::make_shared<fake::Service>();
+    int servicesMade = 0;
+    std::unique_ptr<engine::Engine> eng;
+
+private:
+    std::string previousAssets_;
+};
