@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Platform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdManager.h"
 #include "game/play/PlaySceneManager.h"
 #include "game/state/Informations.h"
 #include "game/state/SaveManager.h"
@@ -46,6 +47,8 @@ bool PlaySceneManager::CheckIfGetGoldReady() {
 void PlaySceneManager::GetGold() {
     if (!Informations::GetGoldReady) return;
     PlayClickSound();
+    // The gift does not wait for the advert, nor depend on it being shown.
+    if (AdManager::instance) AdManager::instance->ShowInterstitialAd();
     if (PlayScene_Animator) PlayScene_Animator->SetTrigger("GetGoldPlus");
     Informations::TotalGold += 50;
     Informations::GetGoldReady = false;

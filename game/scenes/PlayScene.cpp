@@ -13,12 +13,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/ads/AdManager.h"
 #include "game/board/BlockManager.h"
 #include "game/board/BottomBorder.h"
 #include "game/board/ObjectPooler.h"
 #include "game/play/CameraSizeController.h"
 #include "game/play/PlaySceneManager.h"
 #include "game/scenes/BoardTemplates.h"
+#include "game/scenes/PlayScreen.h"
 #include "game/scenes/PlayfieldLayout.h"
 
 namespace game {
@@ -63,11 +65,6 @@ void BuildPlayScene() {
     camera->orthographicSize = 25;
     cameraObject->AddComponent<CameraSizeController>()->MainCam = camera;
 
-    GameObject* background = Place("Background", {0, 0, 0});
-    background
-        ->AddComponent<SpriteRenderer>(Sprite::Load("images/Bg_Gradient"), engine::Vec2{36, 64})
-        ->sortingOrder = L::kOrderBackground;
-
     GameObject* managerObject = Place("PlaySceneManager", {0, 0, 0});
     auto* manager = managerObject->AddComponent<PlaySceneManager>();
     auto* blockManager = managerObject->AddComponent<BlockManager>();
@@ -79,11 +76,8 @@ void BuildPlayScene() {
     Place("LaserPool", {0, 0, 0});
 
     GameObject* launchPoint = Place("LaunchPoint", {0, L::kLaunchY, 0});
-    GameObject* circle = Place("LaunchPointCircle", {0, L::kAimMarkerDistance, 0}, launchPoint);
-    circle
-        ->AddComponent<SpriteRenderer>(Sprite::Load("images/launch_point"),
-                                       engine::Vec2{0.9f, 0.9f}, Color{1, 1, 1, 0.8f})
-        ->sortingOrder = L::kOrderBall + 1;
+    // The aim marker carries no picture: the preview shows the aim, the label the balls.
+    Place("LaunchPointCircle", {0, L::kAimMarkerDistance, 0}, launchPoint);
     Place("Balls", {0, L::kLaunchY, 0});
     Place("TrajectoryPointPool", {0, 0, 0});
     GameObject* countObject = Place("BallCountText", {0, L::kLaunchY + 1, 0});
@@ -130,12 +124,25 @@ void BuildPlayScene() {
         std::snprintf(path, sizeof path, "images/ball_skin_%02d", i);
         pooler->SkinSpritesList.push_back(Sprite::Load(path));
     }
+
+    BuildPlayScreen(*manager, {{L::kBoardLeft, L::kFloorTop}, {L::kBoardRight, L::kBoardTop}});
 }
 
 }  // namespace
 
 void RegisterPlayScene() {
     RegisterBoardTemplates();
+    // How the advertising gateway reaches this scene's controller.
+    AdManager::RegisterSceneController(
+        "PlaySceneManager", [](GameObject& object, AdManager::SceneCall call) {
+            auto* controller = object.GetComponent<PlaySceneManager>();
+            if (!controller) return false;
+            if (call == AdManager::SceneCall::UpdateGoldUI)
+                controller->UpdateGoldUI();
+            else
+                controller->RewardedAdEarned();
+            return true;
+        });
     engine::SceneManager::Register("PlayScene", BuildPlayScene);
 }
 
