@@ -17,6 +17,9 @@
 #include "tests/engine/render/OffscreenTest.h"
 
 #if !defined(__SANITIZE_ADDRESS__)
+// The replacement pair below is malloc/free on purpose; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};

@@ -33,7 +33,9 @@ class TextAndParticleTest : public OffscreenTest {
 TEST_F(TextAndParticleTest, WorldTextShowsTheFontsGlyphsInOrder) {
     auto file = Resources::Resolve("fonts/Comfortaa-Regular", {".ttf"});
     ASSERT_TRUE(file);
-    if (!TTF_WasInit()) ASSERT_EQ(TTF_Init(), 0);
+    if (!TTF_WasInit()) {
+        ASSERT_EQ(TTF_Init(), 0);
+    }
     TTF_Font* face = TTF_OpenFont(file->c_str(), 64);
     ASSERT_NE(face, nullptr);
     TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
