@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
@@ -80,6 +81,13 @@ void PlaySceneManager::Start() {
 }
 
 void PlaySceneManager::Update() {
+    // The desktop's back key: pause, or continue from the pause menu.
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+        if (PauseMenuContainer && PauseMenuContainer->activeSelf())
+            PauseMenu_Continue();
+        else if (PauseMenuContainer)
+            PauseMenu_Open();
+    }
     CheckInputs();
     FastForwardFunctions();
 }
