@@ -74,12 +74,6 @@ bool IsObjectRecord(uint8_t type) {
            type == kArraySingleObject || type == kArraySingleString;
 }
 
-std::string RecordLabel(uint8_t type, const std::string& name, int32_t id) {
-    std::string s = RecordName(type);
-    if (!name.empty()) s += " '" + name + "'";
-    return s + " (id " + std::to_string(id) + ")";
-}
-
 }  // namespace
 
 DecodeResult Reader::Decode(std::span<const uint8_t> bytes) {
@@ -95,8 +89,22 @@ DecodeResult Reader::Decode(std::span<const uint8_t> bytes) {
 Reader::Reader(std::span<const uint8_t> bytes)
     : in_(bytes), elementBudget_(bytes.size() * kElementsPerByte + 64) {}
 
+std::string Reader::Context::Record() const {
+    if (recordType == 0xff) return {};
+    std::string s = RecordName(recordType);
+    if (className && !className->empty()) s += " '" + *className + "'";
+    if (hasId) s += " (id " + std::to_string(id) + ")";
+    return s;
+}
+
+std::string Reader::Context::Member() const {
+    if (memberName) return "member '" + *memberName + "'";
+    if (element >= 0) return "element " + std::to_string(element);
+    return {};
+}
+
 bool Reader::FailAt(size_t offset, std::string what) {
-    if (!error_) error_ = DecodeError{offset, ctx_.record, ctx_.member, std::move(what)};
+    if (!error_) error_ = DecodeError{offset, ctx_.Record(), ctx_.Member(), std::move(what)};
     return false;
 }
 
@@ -110,7 +118,7 @@ bool Reader::Run() {
     if (type != kHeader)
         return FailAt(0, "not a serialized object stream: it starts with record type " +
                              std::to_string(type) + " instead of a SerializationHeader");
-    ctx_.record = "SerializationHeader";
+    ctx_.recordType = kHeader;
     int32_t rootId, headerId, major, minor;
     if (!in_.ReadI32(rootId) || !in_.ReadI32(headerId) || !in_.ReadI32(major) ||
         !in_.ReadI32(minor))
@@ -151,7 +159,8 @@ bool Reader::Run() {
 
 bool Reader::ReadLibrary(size_t at) {
     const Context saved = ctx_;
-    ctx_ = {"BinaryLibrary", {}};
+    ctx_ = {};
+    ctx_.recordType = kBinaryLibrary;
     int32_t id;
     std::string name;
     if (!in_.ReadI32(id)) return Truncated("a BinaryLibrary record");
@@ -198,7 +207,7 @@ bool Reader::ReadValue(const TypeInfo& declared, Value& out, int32_t* nullRun, i
                 int32_t id;
                 if (!in_.ReadI32(id)) return Truncated("a MemberReference record");
                 out = Value::Null();
-                fixups_.push_back({&out, id, declared, at, ctx_.record, ctx_.member});
+                fixups_.push_back({&out, id, &declared, at, ctx_});
                 return true;
             }
             case kMemberPrimitiveTyped: {
@@ -252,9 +261,12 @@ bool Reader::Register(Object& o, int32_t id, size_t at) {
 }
 
 bool Reader::ReadClass(uint8_t type, size_t at, int depth, Object*& out) {
-    ctx_ = {RecordName(type), {}};
+    ctx_ = {};
+    ctx_.recordType = type;
     int32_t id;
     if (!in_.ReadI32(id)) return Truncated("a class record");
+    ctx_.id = id;
+    ctx_.hasId = true;
     std::shared_ptr<const ClassType> classType;
     if (type == kClassWithId) {
         int32_t metadataId;
@@ -267,7 +279,7 @@ bool Reader::ReadClass(uint8_t type, size_t at, int depth, Object*& out) {
     } else {
         auto made = std::make_shared<ClassType>();
         if (!ReadText(made->name, "class name")) return false;
-        ctx_.record = RecordLabel(type, made->name, id);
+        ctx_.className = &made->name;
         int32_t count;
         if (!ReadCount(count, "member count", 1)) return false;
         made->memberNames.resize(static_cast<size_t>(count));
@@ -282,10 +294,10 @@ bool Reader::ReadClass(uint8_t type, size_t at, int depth, Object*& out) {
                 if (!ReadBinaryType(k)) return false;
             made->memberTypes.resize(kinds.size());
             for (size_t i = 0; i < kinds.size(); ++i) {
-                ctx_.member = "member '" + made->memberNames[i] + "'";
+                ctx_.memberName = &made->memberNames[i];
                 if (!ReadTypeInfo(kinds[i], made->memberTypes[i])) return false;
             }
-            ctx_.member.clear();
+            ctx_.memberName = nullptr;
         }
         if (type == kClassWithMembers || type == kClassWithMembersAndTypes) {
             int32_t libraryId;
@@ -298,7 +310,7 @@ bool Reader::ReadClass(uint8_t type, size_t at, int depth, Object*& out) {
         }
         classType = std::move(made);
     }
-    ctx_.record = RecordLabel(type, classType->name, id);
+    ctx_.className = &classType->name;
     Object& o = graph_.NewClass(classType);
     if (!Register(o, id, at)) return false;
     metadata_.emplace(id, classType);
@@ -306,8 +318,9 @@ bool Reader::ReadClass(uint8_t type, size_t at, int depth, Object*& out) {
 
     const bool typed = !classType->memberTypes.empty();
     for (size_t i = 0; i < o.values.size(); ++i) {
-        ctx_.member = "member '" + classType->memberNames[i] + "'";
-        const TypeInfo& declared = typed ? classType->memberTypes[i] : TypeInfo::Object();
+        ctx_.memberName = &classType->memberNames[i];
+        static const TypeInfo kAny = TypeInfo::Object();
+        const TypeInfo& declared = typed ? classType->memberTypes[i] : kAny;
         if (declared.kind == BinaryType::Primitive) {
             if (!ReadPrimitive(declared.primitive, o.values[i].primitive)) return false;
             o.values[i].kind = Value::Kind::Primitive;
@@ -315,15 +328,17 @@ bool Reader::ReadClass(uint8_t type, size_t at, int depth, Object*& out) {
             return false;
         }
     }
-    ctx_.member.clear();
+    ctx_.memberName = nullptr;
     return true;
 }
 
 bool Reader::ReadString(size_t at, Object*& out) {
-    ctx_ = {"BinaryObjectString", {}};
+    ctx_ = {};
+    ctx_.recordType = kBinaryObjectString;
     int32_t id;
     if (!in_.ReadI32(id)) return Truncated("a BinaryObjectString record");
-    ctx_.record = RecordLabel(kBinaryObjectString, {}, id);
+    ctx_.id = id;
+    ctx_.hasId = true;
     std::string text;
     if (!ReadText(text, "string")) return false;
     Object& o = graph_.NewString(std::move(text));
@@ -333,10 +348,12 @@ bool Reader::ReadString(size_t at, Object*& out) {
 }
 
 bool Reader::ReadArray(uint8_t type, size_t at, int depth, Object*& out) {
-    ctx_ = {RecordName(type), {}};
+    ctx_ = {};
+    ctx_.recordType = type;
     int32_t id;
     if (!in_.ReadI32(id)) return Truncated("an array record");
-    ctx_.record = RecordLabel(type, {}, id);
+    ctx_.id = id;
+    ctx_.hasId = true;
     ArrayShape shape = ArrayShape::Single;
     std::vector<int32_t> lengths, lowerBounds;
     TypeInfo element;
@@ -402,7 +419,7 @@ bool Reader::ReadElements(Object& array, int depth) {
     const bool primitive = array.elementType.kind == BinaryType::Primitive;
     size_t i = 0;
     while (i < array.values.size()) {
-        ctx_.member = "element " + std::to_string(i);
+        ctx_.element = static_cast<int64_t>(i);
         if (primitive) {
             if (!ReadPrimitive(array.elementType.primitive, array.values[i].primitive))
                 return false;
@@ -423,7 +440,7 @@ bool Reader::ReadElements(Object& array, int depth) {
             ++i;
         }
     }
-    ctx_.member.clear();
+    ctx_.element = -1;
     return true;
 }
 
@@ -539,12 +556,12 @@ bool Reader::ReadCount(int32_t& out, const char* what, size_t perByte) {
 
 bool Reader::ResolveFixups() {
     for (auto& f : fixups_) {
-        ctx_ = {f.record, f.member};
+        ctx_ = f.ctx;
         auto it = objects_.find(f.id);
         if (it == objects_.end())
             return FailAt(f.offset, "a reference to object id " + std::to_string(f.id) +
                                         ", which the stream never defines");
-        if (auto wrong = TypeMismatch(*it->second, f.declared); !wrong.empty())
+        if (auto wrong = TypeMismatch(*it->second, *f.declared); !wrong.empty())
             return FailAt(f.offset,
                           "a reference to object id " + std::to_string(f.id) + ": " + wrong);
         f.slot->kind = Value::Kind::Object;

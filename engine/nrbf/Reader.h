@@ -37,15 +37,25 @@ class Reader {
   private:
     explicit Reader(std::span<const uint8_t> bytes);
 
+    // What an error message names: the record being read and the member or element in it.
+    // Kept as plain pointers and numbers so that reading costs no string building; the names
+    // live in class types the graph owns.
+    struct Context {
+        uint8_t recordType = 0xff;  // none
+        const std::string* className = nullptr;
+        int32_t id = 0;
+        bool hasId = false;
+        const std::string* memberName = nullptr;
+        int64_t element = -1;
+        std::string Record() const;
+        std::string Member() const;
+    };
     struct Fixup {
         Value* slot;
         int32_t id;
-        TypeInfo declared;
+        const TypeInfo* declared;  // owned by the graph's class types and arrays
         size_t offset;
-        std::string record, member;
-    };
-    struct Context {  // what the error messages name
-        std::string record, member;
+        Context ctx;
     };
 
     bool Run();

@@ -67,13 +67,33 @@ void Writer::EnsureLibrary(const std::string& name) {
 bool Writer::WriteClass(const Object& o) {
     const ClassType& t = *o.type;
     const bool typed = t.HasMemberTypes();
+    if (o.values.size() != t.memberNames.size()) {
+        error_ = "an object of class '" + t.name + "' holds the wrong number of values";
+        return false;
+    }
+    const int32_t id = IdOf(o);
+    // The same class type again (the usual case): its metadata and libraries are out already.
+    if (auto seen = metadataByType_.find(&t); seen != metadataByType_.end()) {
+        out_.U8(1);
+        out_.I32(id);
+        out_.I32(seen->second);
+    } else if (!WriteMetadata(o, id)) {
+        return false;
+    }
+    for (size_t i = 0; i < o.values.size(); ++i) {
+        static const TypeInfo kAny = TypeInfo::Object();
+        const TypeInfo& declared = typed ? t.memberTypes[i] : kAny;
+        if (!WriteValue(o.values[i], declared, o, i)) return false;
+    }
+    return true;
+}
+
+bool Writer::WriteMetadata(const Object& o, int32_t id) {
+    const ClassType& t = *o.type;
+    const bool typed = t.HasMemberTypes();
     if (typed && t.memberTypes.size() != t.memberNames.size()) {
         error_ = "class '" + t.name + "' has " + std::to_string(t.memberNames.size()) +
                  " members but " + std::to_string(t.memberTypes.size()) + " member types";
-        return false;
-    }
-    if (o.values.size() != t.memberNames.size()) {
-        error_ = "an object of class '" + t.name + "' holds the wrong number of values";
         return false;
     }
     for (const auto& mt : t.memberTypes)
@@ -85,37 +105,32 @@ bool Writer::WriteClass(const Object& o) {
     for (const auto& mt : t.memberTypes)
         if (mt.kind == BinaryType::Class) EnsureLibrary(mt.library);
 
-    const int32_t id = IdOf(o);
+    // Another type object of the same class (a graph read from a file may hold several).
     const std::string key = t.name + '\n' + t.library;
     if (auto it = metadata_.find(key); it != metadata_.end()) {
         const ClassType& first = *it->second.type;
-        if (&first != &t &&
-            (first.memberNames != t.memberNames || first.memberTypes != t.memberTypes)) {
+        if (first.memberNames != t.memberNames || first.memberTypes != t.memberTypes) {
             error_ = "two different shapes of class '" + t.name + "'";
             return false;
         }
+        metadataByType_.emplace(&t, it->second.id);
         out_.U8(1);
         out_.I32(id);
         out_.I32(it->second.id);
-    } else {
-        metadata_.emplace(key, Metadata{id, o.type});
-        out_.U8(t.IsSystem() ? (typed ? 4 : 2) : (typed ? 5 : 3));
-        out_.I32(id);
-        out_.LengthPrefixed(t.name);
-        out_.I32(static_cast<int32_t>(t.memberNames.size()));
-        for (const auto& n : t.memberNames) out_.LengthPrefixed(n);
-        if (typed) {
-            for (const auto& mt : t.memberTypes) out_.U8(static_cast<uint8_t>(mt.kind));
-            for (const auto& mt : t.memberTypes) WriteTypeInfo(mt);
-        }
-        if (!t.IsSystem()) out_.I32(libraries_.at(t.library));
+        return true;
     }
-    for (size_t i = 0; i < o.values.size(); ++i) {
-        const TypeInfo declared = typed ? t.memberTypes[i] : TypeInfo::Object();
-        if (!WriteValue(o.values[i], declared,
-                        "member '" + t.memberNames[i] + "' of class '" + t.name + "'"))
-            return false;
+    metadata_.emplace(key, Metadata{id, o.type});
+    metadataByType_.emplace(&t, id);
+    out_.U8(t.IsSystem() ? (typed ? 4 : 2) : (typed ? 5 : 3));
+    out_.I32(id);
+    out_.LengthPrefixed(t.name);
+    out_.I32(static_cast<int32_t>(t.memberNames.size()));
+    for (const auto& n : t.memberNames) out_.LengthPrefixed(n);
+    if (typed) {
+        for (const auto& mt : t.memberTypes) out_.U8(static_cast<uint8_t>(mt.kind));
+        for (const auto& mt : t.memberTypes) WriteTypeInfo(mt);
     }
+    if (!t.IsSystem()) out_.I32(libraries_.at(t.library));
     return true;
 }
 
@@ -165,7 +180,7 @@ bool Writer::WriteArray(const Object& o) {
         }
         WriteNullRun(nulls);
         nulls = 0;
-        if (!WriteValue(v, e, "element " + std::to_string(i) + " of an array")) return false;
+        if (!WriteValue(v, e, o, i)) return false;
     }
     WriteNullRun(nulls);
     return true;
@@ -183,10 +198,19 @@ void Writer::WriteNullRun(int32_t count) {
     }
 }
 
-bool Writer::WriteValue(const Value& v, const TypeInfo& declared, const std::string& where) {
+// Where a value stands, for messages; built only when something is wrong.
+std::string Writer::Where(const Object& owner, size_t index) {
+    if (owner.kind == Object::Kind::Class)
+        return "member '" + owner.type->memberNames[index] + "' of class '" + owner.type->name +
+               "'";
+    return "element " + std::to_string(index) + " of an array";
+}
+
+bool Writer::WriteValue(const Value& v, const TypeInfo& declared, const Object& owner,
+                        size_t index) {
     if (declared.kind == BinaryType::Primitive) {
         if (v.kind != Value::Kind::Primitive || v.primitive.type != declared.primitive) {
-            error_ = where + " must be an inline " + declared.Describe();
+            error_ = Where(owner, index) + " must be an inline " + declared.Describe();
             return false;
         }
         WritePrimitive(v.primitive);
@@ -198,7 +222,8 @@ bool Writer::WriteValue(const Value& v, const TypeInfo& declared, const std::str
             return true;
         case Value::Kind::Primitive:
             if (declared.kind != BinaryType::Object || !IsInlinePrimitive(v.primitive.type)) {
-                error_ = where + " holds a primitive where " + declared.Describe() + " is declared";
+                error_ = Where(owner, index) + " holds a primitive where " + declared.Describe() +
+                         " is declared";
                 return false;
             }
             out_.U8(8);
@@ -207,7 +232,7 @@ bool Writer::WriteValue(const Value& v, const TypeInfo& declared, const std::str
             return true;
         case Value::Kind::Object: {
             if (auto wrong = TypeMismatch(*v.object, declared); !wrong.empty()) {
-                error_ = where + " holds " + wrong;
+                error_ = Where(owner, index) + " holds " + wrong;
                 return false;
             }
             WriteReference(*v.object);

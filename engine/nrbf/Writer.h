@@ -26,8 +26,11 @@ class Writer {
     bool Run(const Graph& graph);
     bool WriteObject(const Object& o);
     bool WriteClass(const Object& o);
+    bool WriteMetadata(const Object& o, int32_t id);
     bool WriteArray(const Object& o);
-    bool WriteValue(const Value& v, const TypeInfo& declared, const std::string& where);
+    // Value `index` of `owner` (a member of a class or an element of an array).
+    bool WriteValue(const Value& v, const TypeInfo& declared, const Object& owner, size_t index);
+    static std::string Where(const Object& owner, size_t index);
     void WriteReference(const Object& o);
     void WritePrimitive(const Primitive& p);
     void WriteTypeInfo(const TypeInfo& t);
@@ -44,6 +47,7 @@ class Writer {
         std::shared_ptr<const ClassType> type;
     };
     std::unordered_map<std::string, Metadata> metadata_;  // by class name and library
+    std::unordered_map<const ClassType*, int32_t> metadataByType_;
     std::deque<const Object*> queue_;
     std::string error_;
 };

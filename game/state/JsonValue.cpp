@@ -218,8 +218,8 @@ class Parser {
             if (pos_ >= t_.size() || t_[pos_] != ':') return Fail("expected ':' after a key");
             ++pos_;
             SkipSpace();
-            auto& member = v.members.emplace_back(std::move(key), JsonValue{});
-            if (!Value(member.second, depth + 1)) return false;
+            v.members.push_back({std::move(key), JsonValue{}});
+            if (!Value(v.members.back().value, depth + 1)) return false;
             SkipSpace();
             if (pos_ >= t_.size()) return Fail("an object without its closing brace");
             if (t_[pos_] == '}') return ++pos_, true;

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "game/state/Outcome.h"
@@ -18,7 +17,8 @@ class JsonValue {
     int64_t integer = 0;
     std::string string;
     std::vector<JsonValue> items;                            // Array
-    std::vector<std::pair<std::string, JsonValue>> members;  // Object, in file order
+    struct Member;
+    std::vector<Member> members;  // Object, in file order
 
     // Strict JSON (RFC 8259) with the integer limit above; nesting is bounded.
     static Expected<JsonValue> Parse(std::string_view text);
@@ -27,4 +27,9 @@ class JsonValue {
     const JsonValue* Find(std::string_view key) const;
     // A JSON string literal for `s` (quotes, escapes; other characters as they are).
     static std::string Quote(std::string_view s);
+};
+
+struct JsonValue::Member {
+    std::string key;
+    JsonValue value;
 };

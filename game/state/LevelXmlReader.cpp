@@ -2,8 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -56,19 +54,43 @@ bool Load(std::string_view xml, const char* rootName, Document& d) {
     return true;
 }
 
+// Where an element stands, for messages; the text is built only when something is wrong.
+struct Place {
+    const char* container = nullptr;  // set for the top lists: "<SingleLevelList>"
+    const char* prefix = "";          // "row", "ball count of level"
+    size_t row = 0, column = 0, value = 0;
+    int depth = 0;  // how many of row, column, value are set
+
+    std::string Text() const {
+        if (depth == 0) return container;
+        std::string s = std::string(prefix) + " " + std::to_string(row);
+        if (depth > 1) s += ", column " + std::to_string(column);
+        if (depth > 2) s += ", value " + std::to_string(value);
+        return s;
+    }
+    Place Down(size_t index) const {
+        Place p = *this;
+        (depth == 0 ? p.row : depth == 1 ? p.column : p.value) = index + 1;
+        ++p.depth;
+        return p;
+    }
+};
+
 // The element children of `parent`, all of which must be named `name`; text is refused.
 template <class F>
-bool EachChild(pugi::xml_node parent, const char* name, const std::string& where,
-               std::string& error, F f) {
+bool EachChild(pugi::xml_node parent, const char* name, const Place& where, std::string& error,
+               F f) {
     size_t index = 0;
     for (auto n : parent.children()) {
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
-            error = where + ": unexpected text \"" + std::string(n.value()).substr(0, 40) + "\"";
+            error =
+                where.Text() + ": unexpected text \"" + std::string(n.value()).substr(0, 40) + "\"";
             return false;
         }
         if (n.type() != pugi::node_element) continue;
         if (std::strcmp(n.name(), name) != 0) {
-            error = where + ": unexpected element <" + n.name() + ">, expected <" + name + ">";
+            error =
+                where.Text() + ": unexpected element <" + n.name() + ">, expected <" + name + ">";
             return false;
         }
         if (!f(n, index++)) return false;
@@ -76,29 +98,42 @@ bool EachChild(pugi::xml_node parent, const char* name, const std::string& where
     return true;
 }
 
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 // An <int> element: a decimal integer with an optional sign, surrounding whitespace allowed.
-bool ParseInt(pugi::xml_node n, const std::string& where, std::string& error, int32_t& out) {
+bool ParseInt(pugi::xml_node n, const Place& where, std::string& error, int32_t& out) {
     for (auto c : n.children())
         if (c.type() == pugi::node_element) {
-            error = where + ": unexpected element <" + c.name() + "> inside <int>";
+            error = where.Text() + ": unexpected element <" + c.name() + "> inside <int>";
             return false;
         }
-    std::string text = n.child_value();
-    const auto first = text.find_first_not_of(" \t\r\n");
-    const auto last = text.find_last_not_of(" \t\r\n");
-    const std::string t = first == std::string::npos ? "" : text.substr(first, last - first + 1);
-    size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-    bool digits = i < t.size();
-    for (size_t k = i; k < t.size(); ++k) digits = digits && t[k] >= '0' && t[k] <= '9';
+    const char* begin = n.child_value();
+    const char* end = begin + std::strlen(begin);
+    while (begin < end && IsSpace(*begin)) ++begin;
+    while (end > begin && IsSpace(end[-1])) --end;
+    const char* p = begin;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    int64_t v = 0;
+    bool digits = p < end, fits = true;
+    for (; p < end && digits; ++p) {
+        digits = *p >= '0' && *p <= '9';
+        if (digits && fits) {
+            v = v * 10 + (*p - '0');
+            fits = v <= int64_t{std::numeric_limits<int32_t>::max()} + 1;
+        }
+    }
+    const std::string text(begin, static_cast<size_t>(end - begin));
     if (!digits) {
-        error = where + ": \"" + t.substr(0, 40) + "\" is not an integer";
+        error = where.Text() + ": \"" + text.substr(0, 40) + "\" is not an integer";
         return false;
     }
-    errno = 0;
-    const long long v = std::strtoll(t.c_str(), nullptr, 10);
-    if (errno == ERANGE || v < std::numeric_limits<int32_t>::min() ||
+    if (negative) v = -v;
+    if (!fits || v < std::numeric_limits<int32_t>::min() ||
         v > std::numeric_limits<int32_t>::max()) {
-        error = where + ": " + t + " does not fit a 32-bit integer";
+        error = where.Text() + ": " + text.substr(0, 40) + " does not fit a 32-bit integer";
         return false;
     }
     out = static_cast<int32_t>(v);
@@ -108,11 +143,11 @@ bool ParseInt(pugi::xml_node n, const std::string& where, std::string& error, in
 // The single child element `name` of `parent`, or an empty node when there is none.
 bool OnlyChild(pugi::xml_node parent, const char* name, std::string& error, pugi::xml_node& out) {
     out = {};
-    return EachChild(parent, name, std::string("<") + parent.name() + ">", error,
+    const std::string container = std::string("<") + parent.name() + ">";
+    return EachChild(parent, name, Place{container.c_str()}, error,
                      [&](pugi::xml_node n, size_t i) {
                          if (i > 0) {
-                             error = std::string("<") + parent.name() + "> holds more than one <" +
-                                     name + ">";
+                             error = container + " holds more than one <" + name + ">";
                              return false;
                          }
                          out = n;
@@ -130,19 +165,18 @@ Expected<SaveData_Level> LevelXmlReader::ParseLevel(std::string_view xml) {
     if (!OnlyChild(d.root, "SingleLevelList", d.error, list))
         return Expected<SaveData_Level>::Failure(d.error);
     if (!list) return Expected<SaveData_Level>::Of(std::move(level));
-    bool ok = EachChild(
-        list, "ArrayOfArrayOfInt", "<SingleLevelList>", d.error,
-        [&](pugi::xml_node rowNode, size_t r) {
-            const std::string rowWhere = "row " + std::to_string(r + 1);
+    const Place top{"<SingleLevelList>", "row"};
+    bool ok =
+        EachChild(list, "ArrayOfArrayOfInt", top, d.error, [&](pugi::xml_node rowNode, size_t r) {
+            const Place rowAt = top.Down(r);
             JaggedRow& row = level.SingleLevelList.emplace_back();
             return EachChild(
-                rowNode, "ArrayOfInt", rowWhere, d.error, [&](pugi::xml_node colNode, size_t c) {
-                    const std::string colWhere = rowWhere + ", column " + std::to_string(c + 1);
+                rowNode, "ArrayOfInt", rowAt, d.error, [&](pugi::xml_node colNode, size_t c) {
+                    const Place colAt = rowAt.Down(c);
                     auto& column = row.emplace_back();
                     return EachChild(
-                        colNode, "int", colWhere, d.error, [&](pugi::xml_node intNode, size_t v) {
-                            return ParseInt(intNode, colWhere + ", value " + std::to_string(v + 1),
-                                            d.error, column.emplace_back());
+                        colNode, "int", colAt, d.error, [&](pugi::xml_node intNode, size_t v) {
+                            return ParseInt(intNode, colAt.Down(v), d.error, column.emplace_back());
                         });
                 });
         });
@@ -158,12 +192,13 @@ Expected<SaveData_BallCount> LevelXmlReader::ParseBallCount(std::string_view xml
     if (!OnlyChild(d.root, "LevelBallCount", d.error, list))
         return Expected<SaveData_BallCount>::Failure(d.error);
     if (!list) return Expected<SaveData_BallCount>::Of(std::move(counts));
-    bool ok = EachChild(list, "int", "<LevelBallCount>", d.error, [&](pugi::xml_node n, size_t i) {
-        const std::string where = "ball count of level " + std::to_string(i + 1);
+    const Place top{"<LevelBallCount>", "ball count of level"};
+    bool ok = EachChild(list, "int", top, d.error, [&](pugi::xml_node n, size_t i) {
+        const Place at = top.Down(i);
         int32_t& v = counts.LevelBallCount->emplace_back();
-        if (!ParseInt(n, where, d.error, v)) return false;
+        if (!ParseInt(n, at, d.error, v)) return false;
         if (v < 1) {
-            d.error = where + ": " + std::to_string(v) + "; a level needs at least one ball";
+            d.error = at.Text() + ": " + std::to_string(v) + "; a level needs at least one ball";
             return false;
         }
         return true;

@@ -181,10 +181,12 @@ class Reader {
     // before the keys that are missing.
     template <class It>
     bool Keys(const JsonValue& o, const std::string& path, It begin, It end) {
-        for (const auto& [key, value] : o.members)
+        for (const auto& member : o.members) {
+            const std::string& key = member.key;
             if (std::find_if(begin, end, [&](const char* k) { return key == k; }) == end)
                 return Fail(path.empty() ? key : path + "." + key,
                             "is not a member of the save record");
+        }
         for (It k = begin; k != end; ++k)
             if (!o.Find(*k)) return Fail(path.empty() ? *k : path + "." + *k, "missing");
         return true;
