@@ -1,0 +1,98 @@
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+#include "game/play/LevelStarter.h"
+#include "game/state/SaveManager.h"
+#include "tests/game/play/PlaySceneFixture.h"
+
+namespace {
+// Level files of the fixtures: 1 one weak block, 2 two blocks and a laser (20 balls),
+// 3 a row of 8 columns, 4 missing.
+class LevelFilesTest : public PlaySceneTest {
+  protected:
+    // Runs fn with the fixtures' level files in place of the game's (pictures and sounds
+    // stay the game's).
+    template <class Fn>
+    auto FromFixtures(Fn fn) {
+        std::string assets = engine::Folders::Assets();
+        engine::Folders::SetAssets(std::string(NV_TEST_FIXTURES) + "/play");
+        auto result = fn();
+        engine::Folders::SetAssets(assets);
+        return result;
+    }
+    std::string Prepare(int level) {
+        return FromFixtures([&] { return game::LevelStarter::PrepareLevel(level); });
+    }
+    void NextLevel() {
+        FromFixtures([&] {
+            manager->LoadNextLevel();
+            return 0;
+        });
+    }
+    void SetUp() override {
+        PlaySceneTest::SetUp();
+        ASSERT_EQ(FromFixtures([] { return game::LevelStarter::LoadState(); }), "");
+    }
+    void Reopened() {
+        eng->RunFrame();  // the scene change happens at the end of the frame
+        eng->RunFrame();
+        manager =
+            engine::GameObject::Find("PlaySceneManager")->GetComponent<game::PlaySceneManager>();
+        board = manager->blockManager;
+        pools = manager->objectPooler;
+    }
+};
+}  // namespace
+
+TEST_F(LevelFilesTest, TheNextLevelControlMovesOnAndAReplayPlaysTheLevelWon) {
+    ASSERT_EQ(Prepare(1), "");
+    eng->StartScene("PlayScene");
+    Reopened();
+    AimAndRelease(90);
+    ASSERT_TRUE(RunUntilReady());
+    ASSERT_TRUE(manager->LevelWon());
+    EXPECT_EQ(Informations::LatestLevel, 2);
+
+    manager->ReplayLevel();
+    Reopened();
+    EXPECT_EQ(manager->PlayedLevel(), 1);
+    EXPECT_EQ(manager->BallSpawnAmount, 5);
+    EXPECT_EQ(Hp(4, 4), 1);
+    AimAndRelease(90);
+    ASSERT_TRUE(RunUntilReady());
+    ASSERT_TRUE(manager->LevelWon());
+    EXPECT_EQ(Informations::LatestLevel, 2);  // the replay unlocked nothing unplayed
+
+    NextLevel();
+    Reopened();
+    EXPECT_EQ(manager->PlayedLevel(), 2);
+    EXPECT_EQ(Informations::CurrentLevelInt, 2);
+    EXPECT_EQ(manager->BallSpawnAmount, 18);
+    EXPECT_EQ(Hp(0, 4), 7);
+    ASSERT_NE(At(1, 5), nullptr);
+    EXPECT_EQ(At(1, 5)->BlockType, 2);
+}
+
+TEST_F(LevelFilesTest, ALevelThatCannotBeReadIsNotOpened) {
+    engine::LogCapture log;
+    EXPECT_NE(Prepare(3).find("8 columns"), std::string::npos);
+    EXPECT_NE(Prepare(4), "");
+    EXPECT_NE(Prepare(5).find("no level 5"), std::string::npos);
+
+    // From the success panel of level 2, a broken level 3 keeps the player where they are.
+    ASSERT_EQ(Prepare(2), "");
+    eng->StartScene("PlayScene");
+    Reopened();
+    At(0, 4)->TakeDamage(7);
+    At(8, 4)->TakeDamage(7);
+    manager->StartNextRound();
+    ASSERT_TRUE(manager->LevelWon());
+    NextLevel();
+    Reopened();
+    EXPECT_EQ(manager->PlayedLevel(), 2);
+    EXPECT_TRUE(manager->LevelWon());
+    EXPECT_TRUE(log.Contains("Level 3 cannot be played", engine::LogLevel::Error));
+    // The level won is still whole for a replay.
+    manager->ReplayLevel();
+    Reopened();
+    EXPECT_EQ(Hp(0, 4), 7);
+}
