@@ -64,9 +64,14 @@ std::string LevelStarter::PrepareLevel(int level) {
 }
 
 void LevelStarter::Start() {
-    std::string error = LoadState();
+    // The store is filled once per process; coming back here (leaving a level while there is
+    // no menu yet) only opens the highest unlocked level again.
+    static bool loaded = false;
+    std::string error = loaded ? std::string() : LoadState();
+    loaded = error.empty();
     if (error.empty()) {
         int level = Options().level;
+        Options().level = 0;
         if (level == 0) {
             int levels = static_cast<int>(Informations::LevelBallCount->size());
             level = Informations::LatestLevel < 1 ? 1 : Informations::LatestLevel;
