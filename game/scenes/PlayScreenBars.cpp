@@ -15,6 +15,7 @@
 
 namespace game::playscreen {
 
+using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
@@ -157,19 +158,30 @@ void BuildBottomBar(ScreenBuild& build) {
     constexpr float kSliderWidth = 700;
     GameObject* sliderObject =
         Node(bar, "SliderForLaunch", Centered({-130, 0}, {kSliderWidth, 140}));
-    ImageLook hit;
-    hit.color = {1, 1, 1, 0.001f};  // catches the finger over the whole height
-    hit.catchesPointer = true;
-    AddImage(sliderObject, "HitArea", Fill(), hit);
+    // A dark groove catches the finger over the slider's whole height.
+    ImageLook groove;
+    groove.sprite = art::kPanel;
+    groove.color = kPill;
+    groove.sliced = true;
+    groove.sliceScale = 0.75f;
+    groove.catchesPointer = true;
+    AddImage(sliderObject, "Groove", Centered({0, 0}, {kSliderWidth, 116}), groove);
+    constexpr float kTravel = kSliderWidth * 0.5f - 100;  // the knob's centre, either way
     ImageLook track;
     track.sprite = art::kSliderTrack;
     track.color = {0.75f, 0.7f, 1, 0.85f};
     track.sliced = true;
-    AddImage(sliderObject, "Background", Centered({0, 0}, {kSliderWidth, 32}), track);
+    AddImage(sliderObject, "Background", Centered({0, 0}, {2 * kTravel + 24, 32}), track);
     ImageLook tick;
     tick.color = {kTextSoft.r, kTextSoft.g, kTextSoft.b, 0.8f};
     AddImage(sliderObject, "Straight", Centered({0, 0}, {6, 52}), tick);
-    GameObject* slideArea = Node(sliderObject, "Handle Slide Area", Fill(50, 0, 50, 0));
+    // Chevrons at the ends say which way the aim turns.
+    const Color chevron{kTextSoft.r, kTextSoft.g, kTextSoft.b, 0.9f};
+    AddIcon(sliderObject, "Right", art::kNext, {kTravel + 78, 0}, 40, chevron);
+    AddIcon(sliderObject, "Left", art::kNext, {-kTravel - 78, 0}, 40, chevron)
+        ->transform()
+        .SetLocalRotation(180);
+    GameObject* slideArea = Node(sliderObject, "Handle Slide Area", Fill(100, 0, 100, 0));
     ImageLook knob;
     knob.sprite = art::kSliderKnob;
     knob.color = kCyan;

@@ -8,6 +8,7 @@
 #include "game/play/PlaySceneManager.h"
 #include "game/scenes/PlayScreenParts.h"
 #include "game/scenes/PlayScreenTheme.h"
+#include "game/scenes/PlayfieldLayout.h"
 
 namespace game::playscreen {
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr float kPixelsPerUnit = 40;  // of the picture's own size; it is drawn at any size
 constexpr float kGlow = 0.9f;         // world units the glow reaches beyond the line
-constexpr int kBorderOrder = 40;      // over the blocks, under the balls' labels
+constexpr int kBorderOrder = layout::kOrderBorder;  // under the blocks and balls
 
 // A white frame whose line runs along a w x h rectangle (world units), glowing both ways,
 // as SVG sized to the rectangle so the line stays even all round at any window size.
@@ -68,8 +69,9 @@ void BuildNeonBorder(PlaySceneManager& controller, const PlayfieldFrame& playfie
     red->sortingOrder = kBorderOrder + 1;
 
     controller.NeonBorder = sprite;
-    // Each level draws its border colour from these: the board's bright colours, never the
-    // red of the warning.
+    // Each level draws its border colour from the scene's list; without one, from the
+    // board's bright colours, never the red of the warning.
+    if (!controller.BorderColors.empty()) return;
     controller.BorderColors = {
         engine::Color::FromBytes(0x00, 0xE5, 0xFF), engine::Color::FromBytes(0x76, 0xFF, 0x03),
         engine::Color::FromBytes(0xFF, 0xD6, 0x00), engine::Color::FromBytes(0xFF, 0x91, 0x00),
