@@ -84,6 +84,12 @@ engine::GameObject* Panel(engine::GameObject* parent, const char* name, Vec2 siz
 }
 }  // namespace
 
+namespace {
+int gCovering = 0;  // views whose overlay is on screen
+}  // namespace
+
+bool AdOverlayView::Covering() { return gCovering > 0; }
+
 AdOverlayView* AdOverlayView::Create(std::shared_ptr<AdOverlay> overlay) {
     engine::Canvas* canvas = UIFactory::CreateCanvas("AdOverlay", kSortingOrder);
     engine::GameObject::DontDestroyOnLoad(&canvas->gameObject());
@@ -146,6 +152,7 @@ void AdOverlayView::Build() {
 
 void AdOverlayView::Update() {
     if (overlay_->showing()) {
+        HoldTime();
         if (engine::Input::GetKeyDown(engine::Key::Escape)) overlay_->Dismiss();
         // Real time: the game beneath stands still.
         overlay_->Tick(engine::Time::unscaledDeltaTime);
@@ -165,6 +172,7 @@ void AdOverlayView::OnDestroy() { ReleaseTime(); }
 void AdOverlayView::HoldTime() {
     if (!frozen_) {
         frozen_ = true;
+        ++gCovering;
         savedTimeScale_ = engine::Time::timeScale;
     } else if (engine::Time::timeScale != 0) {
         savedTimeScale_ = engine::Time::timeScale;  // the game changed it beneath the overlay
@@ -175,6 +183,7 @@ void AdOverlayView::HoldTime() {
 void AdOverlayView::ReleaseTime() {
     if (!frozen_) return;
     frozen_ = false;
+    --gCovering;
     engine::Time::timeScale = savedTimeScale_;
 }
 

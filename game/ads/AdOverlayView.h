@@ -28,6 +28,10 @@ public:
 
     explicit AdOverlayView(std::shared_ptr<AdOverlay> overlay) : overlay_(std::move(overlay)) {}
 
+    // True while an overlay covers the screen: game code that reads the pointer itself (not
+    // through interface controls) leaves it alone then, as on a phone.
+    static bool Covering();
+
     AdOverlay& overlay() const { return *overlay_; }
     // The game's time scale is held at 0 while this is true.
     bool freezing() const { return frozen_; }

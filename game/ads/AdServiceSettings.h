@@ -30,6 +30,10 @@ struct AdServiceSettings {
     float interstitialCountdown = 3.0f;  // seconds before an interstitial can be closed
     float rewardedLength = 5.0f;         // seconds a video must play to earn its reward
     uint64_t seed = 0;                   // fill draws; 0 picks a random seed
+    // An answer to the consent question given for this run (a run with no one to ask): the
+    // form is not shown and nothing is written. Empty: ask as usual.
+    enum class PresetConsent { None, Personalised, NonPersonalised };
+    PresetConsent presetConsent = PresetConsent::None;
 
     // Each parser leaves the settings unchanged and names the problem when the text is bad.
     // Fill: a fraction 0..1 or a percentage "40%". Delay: seconds, 0..600.

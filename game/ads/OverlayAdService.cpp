@@ -8,7 +8,7 @@
 namespace game {
 
 struct OverlayAdService::Core {
-    AdServiceSettings settings;
+    AdServiceSettings settings;  // the failure counts change on the main thread only
     std::shared_ptr<AdOverlay> overlay;
     ConsentStore store;
     std::atomic<ConsentStatus> status{ConsentStatus::Unknown};
@@ -158,7 +158,8 @@ void OverlayAdService::UpdateConsentInfo(const ConsentRequestParameters& request
             // Children are not asked; they get only non-personalised adverts.
             status = ConsentStatus::NotRequired;
             form = false;
-        } else if (core->store.Load() != ConsentStore::Answer::None) {
+        } else if (core->settings.presetConsent != AdServiceSettings::PresetConsent::None ||
+                   core->store.Load() != ConsentStore::Answer::None) {
             status = ConsentStatus::Obtained;
         } else if (request.consentDebugSettings.debugGeography == DebugGeography::NotEEA) {
             status = ConsentStatus::NotRequired;

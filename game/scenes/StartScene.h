@@ -1,9 +1,19 @@
 #pragma once
+#include <string>
+
+#include "engine/core/Component.h"
 
 namespace game {
 
-// Registers the first scene "Start": it reads the saved state and opens the play scene at the
-// level the command line asked for (and, for --autoplay, adds the player that plays it).
+// The first scene "Start". Its start-up object (DontDestroyScript with the AdManager, the
+// developer keys and a TimeManager) fills the store and survives; this component then opens
+// the menu, or the play scene at the level the command line asked for (the highest unlocked
+// one by default) while there is no menu or a level was asked for.
+class StartScene : public engine::Component {
+public:
+    void Start() override;
+};
+
 void RegisterStartScene();
 
 }  // namespace game

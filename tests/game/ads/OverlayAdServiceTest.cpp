@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "game/ads/OverlayAdService.h"
 #include "tests/game/ads/TempFolder.h"
@@ -261,4 +262,12 @@ TEST_F(OverlayAdServiceTest, NothingArrivesAfterShutdown) {
     s->WaitIdle();
     s.reset();
     EXPECT_TRUE(r.Take().empty());
+}
+
+TEST_F(OverlayAdServiceTest, APresetAnswerCountsAsGivenAndIsNotWritten) {
+    settings.presetConsent = AdServiceSettings::PresetConsent::NonPersonalised;
+    auto s = Make();
+    UpdateConsent(*s);
+    EXPECT_EQ(s->GetConsentStatus(), ConsentStatus::Obtained);
+    EXPECT_FALSE(engine::FileExists(folder.file("AdConsent.txt")));
 }

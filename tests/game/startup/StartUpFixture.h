@@ -13,15 +13,18 @@
 #include "game/state/DontDestroyScript.h"
 #include "game/state/Informations.h"
 #include "game/state/SaveManager.h"
+#include "game/scenes/GameContent.h"
 #include "tests/game/ads/FakeAdService.h"
 #include "tests/game/ads/TempFolder.h"
 
-// Runs the game's start-up as separate "processes" over one data folder: each Launch is a
+// Runs the game's first scene as separate "processes" over one data folder: each Launch is a
 // fresh engine and a store back at its process-start values. The advertising service is a
 // scripted fake unless a test puts in another.
 class StartUpTest : public ::testing::Test {
 protected:
-    static constexpr const char* kFirstScene = "StartUpFirstScene";
+    static constexpr const char* kFirstScene = "Start";
+    // Stands in for the play scene the first scene opens.
+    static constexpr const char* kNextObject = "PlaySceneStandIn";
 
     void SetUp() override {
         previousAssets_ = engine::Folders::Assets();
@@ -32,12 +35,11 @@ protected:
             ++servicesMade;
             return std::static_pointer_cast<game::AdService>(service);
         });
-        // The first scene's start-up object, as the game's content makes it.
-        engine::SceneManager::Register(kFirstScene, [] {
-            engine::GameObject* o = engine::GameObject::Create("DontDestroy");
-            o->AddComponent<DontDestroyScript>();
-            o->AddComponent<game::AdManager>();
-        });
+        // The game's own content, but with the play scene replaced: these tests are about
+        // what happens before it.
+        EXPECT_EQ(game::RegisterGameContent(), std::string(kFirstScene));
+        engine::SceneManager::Register("PlayScene",
+                                       [] { engine::GameObject::Create(kNextObject); });
         engine::SceneManager::Register("StartUpNextScene",
                                        [] { engine::GameObject::Create("SomethingElse"); });
     }

@@ -2,6 +2,7 @@
 #include <regex>
 
 #include "engine/core/Log.h"
+#include "game/play/StartOptions.h"
 #include "tests/game/startup/StartUpFixture.h"
 
 using engine::GameObject;
@@ -206,4 +207,48 @@ TEST_F(StartUpTest, ReturningToTheFirstSceneKeepsOneStartUpObjectAndAsksForNothi
     EXPECT_EQ(service->rewardedLoads.size(), 1u);
     EXPECT_EQ(service->consentRequests.size(), 1u);
     EXPECT_EQ(servicesMade, 1);
+}
+
+// (With a menu scene the first scene opens it instead; scenes cannot be unregistered, so that
+// path waits for the menu's own tests.)
+TEST_F(StartUpTest, WithoutAMenuTheFirstSceneOpensThePlaySceneAtTheRightLevel) {
+    struct Case {
+        const char* name;
+        int asked, latest;
+        int level;
+    };
+    const Case cases[] = {
+        {"highest unlocked level", 0, 3, 3},
+        {"beyond the last level: the last one", 0, 12, 8},
+        {"a level asked for", 5, 3, 5},
+    };
+    ASSERT_FALSE(engine::SceneManager::Exists("MenuScene"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSaveWithSkins(22);
+        Informations::LatestLevel = c.latest;
+        ASSERT_TRUE(SaveManager::SaveGame().ok);
+        game::Options().level = c.asked;
+        Launch();
+        eng->RunFrame();
+        game::Options().level = 0;
+        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "PlayScene");
+        EXPECT_NE(GameObject::Find(kNextObject), nullptr);
+        EXPECT_EQ(Informations::CurrentLevelInt, c.level);
+        ASSERT_TRUE(Informations::LoadedLevel);
+        EXPECT_EQ(Informations::LoadedLevel->size(), 3u);
+        EXPECT_EQ(CountStartUpObjects(), 1);
+        EXPECT_EQ(service->interstitialLoads.size(), 1u);
+    }
+}
+
+TEST_F(StartUpTest, ALevelThatCannotBePlayedStopsTheStartWithAClearError) {
+    game::Options().level = 9;  // the ball-count file lists 8
+    engine::LogCapture log;
+    Launch();
+    game::Options().level = 0;
+    EXPECT_TRUE(log.Contains("The game cannot start: there is no level 9", engine::LogLevel::Error));
+    EXPECT_TRUE(engine::Application::QuitRequested());
+    EXPECT_EQ(game::Options().exitCode, 1);
+    game::Options().exitCode = 0;
 }
