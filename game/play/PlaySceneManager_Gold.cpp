@@ -77,6 +77,8 @@ void PlaySceneManager::AdPopUp_OpenClose(bool open) {
 
 void PlaySceneManager::ShowRewardedAd() {
     AdPopUp_OpenClose(false);
+    // With no video loaded this only asks for one: nothing is paid and the offer stays.
+    if (AdManager::instance) AdManager::instance->ShowRewardedAd();
 }
 
 void PlaySceneManager::RewardedAdEarned() {

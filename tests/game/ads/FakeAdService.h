@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <thread>
@@ -90,14 +92,26 @@ public:
 
     // Answers the latest request of a kind.
     std::shared_ptr<Interstitial> FillInterstitial() {
+        if (interstitialLoads.empty()) {
+            ADD_FAILURE() << "no interstitial was asked for";
+            return nullptr;
+        }
         auto ad = std::make_shared<Interstitial>();
         interstitialLoads.back()(ad, std::nullopt);
         return ad;
     }
     void FailInterstitial(const std::string& text) {
+        if (interstitialLoads.empty()) {
+            ADD_FAILURE() << "no interstitial was asked for";
+            return;
+        }
         interstitialLoads.back()(nullptr, game::AdError{text});
     }
     std::shared_ptr<Rewarded> FillRewarded() {
+        if (rewardedLoads.empty()) {
+            ADD_FAILURE() << "no rewarded advert was asked for";
+            return nullptr;
+        }
         auto ad = std::make_shared<Rewarded>();
         rewardedLoads.back()(ad, std::nullopt);
         return ad;
