@@ -12,6 +12,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdOverlayView.h"
 #include "game/board/Ball.h"
 #include "game/board/BlockManager.h"
 #include "game/board/ObjectPooler.h"
@@ -81,6 +82,8 @@ void PlaySceneManager::Start() {
 }
 
 void PlaySceneManager::Update() {
+    // An advert or the consent form covers the screen: its keys and touches are not the game's.
+    if (AdOverlayView::Covering()) return;
     // The desktop's back key: pause, or continue from the pause menu.
     if (engine::Input::GetKeyDown(engine::Key::Escape)) {
         if (PauseMenuContainer && PauseMenuContainer->activeSelf())

@@ -8,7 +8,6 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
-#include "game/ads/AdOverlayView.h"
 #include "game/play/PlaySceneManager.h"
 
 namespace game {
@@ -19,8 +18,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 void PlaySceneManager::CheckInputs() {
-    // An advert or the consent form covers the screen: the touch is theirs, not an aim.
-    if (AdOverlayView::Covering()) return;
     const bool held = Input::GetMouseButton(0);
     const bool released = Input::GetMouseButtonUp(0);
     if (held && CanLaunch && !UIOpen && !UsingSlider && !CheckIfOutsideOfScreen()) {

@@ -19,7 +19,9 @@
 namespace game {
 
 void StartScene::Start() {
+    // The level asked for on the command line counts for the first opening only.
     const int asked = Options().level;
+    Options().level = 0;
     if (asked == 0 && engine::SceneManager::Exists("MenuScene")) {
         engine::SceneManager::LoadScene("MenuScene");
         return;

@@ -80,10 +80,19 @@ TEST_F(PlaySceneAdsTest, TouchesOnACoveringAdvertDoNotAimOrLaunch) {
     EXPECT_TRUE(manager->CanLaunch);
     EXPECT_FALSE(manager->VolleyLaunching());
     EXPECT_FALSE(manager->Trajectory_Started);
+    // Nor does the back key that answers the overlay pause the game beneath.
+    overlay->ShowConsent([](bool) {}, [] {});
+    overlay->Close();  // (the interstitial is still counting down: the form waits)
+    engine::Input::InjectKeyDown(engine::Key::Escape);
+    eng->RunFrame();
+    ASSERT_NE(manager->PauseMenuContainer, nullptr);
+    EXPECT_FALSE(manager->PauseMenuContainer->activeSelf());
     // Once it has gone the same touch launches.
     eng->RunFrames(200);
     overlay->Close();
+    overlay->Dismiss();  // the form
     eng->RunFrame();
+    EXPECT_FALSE(game::AdOverlayView::Covering());
     AimAndRelease(60);
     EXPECT_FALSE(manager->CanLaunch);
 }
