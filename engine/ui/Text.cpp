@@ -24,8 +24,9 @@ void Text::Relayout(float pixelsPerUnit, Vec2 rectSize) {
     TextAlignment align = AlignmentOf(alignment);
     float wrapWidth = wrap ? rectSize.x : -1;
     int size = top;
+    Font* f = nullptr;
     while (true) {
-        Font* f = Font::Get(bold, size * pixelsPerUnit);
+        f = Font::Get(bold, size * pixelsPerUnit);
         if (!f) return;
         layout_.Build(text_, *f, size / f->lineHeight(), wrapWidth, align, lineSpacing);
         Vec2 s = layout_.size();
@@ -36,6 +37,7 @@ void Text::Relayout(float pixelsPerUnit, Vec2 rectSize) {
     laidText_ = text_;
     laidBucket_ = font->pixelSize();
     laidSize_ = size;
+    laidFont_ = f;
     laidFontSize_ = fontSize;
     laidMin_ = minSize;
     laidMax_ = maxSize;
@@ -67,8 +69,9 @@ void Text::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Rec
     float sy = std::sqrt(px.c * px.c + px.d * px.d);
     Relayout(sy, rect.size());
     if (!laidValid_ || layout_.empty()) return;
-    // Glyph pages of the size actually chosen.
-    Font* font = Font::Get(bold, laidSize_ * sy);
+    // The quads index the pages of the font they were laid out with; a layout kept from an
+    // earlier scale may come from another size bucket than this draw's scale would pick.
+    Font* font = laidFont_;
     if (!font) return;
     Vec2 size = layout_.size();
     float left = rect.x + AnchorX(alignment) * (rect.width - size.x);

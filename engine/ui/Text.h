@@ -46,6 +46,7 @@ class Text : public Graphic {
     bool laidBold_ = false, laidWrap_ = false, laidBestFit_ = false;
     TextAlignment laidAlign_ = TextAlignment::Left;
     bool laidValid_ = false;
+    Font* laidFont_ = nullptr;  // the glyph pages the laid-out quads point into
 };
 
 }  // namespace engine
