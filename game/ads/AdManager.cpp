@@ -24,10 +24,14 @@ std::map<std::string, AdManager::SceneControllerCall>& Controllers() {
     static std::map<std::string, AdManager::SceneControllerCall> calls;
     return calls;
 }
-std::string Text(const MaybeAdError& error) { return error ? error->GetMessage() : std::string(); }
+std::string Text(const MaybeAdError& error) {
+    return error ? error->GetMessage() : std::string();
+}
 }  // namespace
 
-void AdManager::SetServiceFactory(ServiceFactory factory) { Factory() = std::move(factory); }
+void AdManager::SetServiceFactory(ServiceFactory factory) {
+    Factory() = std::move(factory);
+}
 
 void AdManager::RegisterSceneController(const std::string& objectName, SceneControllerCall call) {
     Controllers()[objectName] = std::move(call);
@@ -81,9 +85,9 @@ void AdManager::GDPRStartingFunctions() {
     request.tagForUnderAgeOfConsent = false;
     request.consentDebugSettings.debugGeography = DebugGeography::EEA;
     request.consentDebugSettings.testDeviceHashedIds = {};
-    service_->UpdateConsentInfo(
-        request,
-        OnMainThread<MaybeAdError>([this](MaybeAdError error) { OnConsentInfoUpdated(error); }));
+    service_->UpdateConsentInfo(request, OnMainThread<MaybeAdError>([this](MaybeAdError error) {
+                                    OnConsentInfoUpdated(error);
+                                }));
 }
 
 void AdManager::OnConsentInfoUpdated(MaybeAdError error) {
@@ -108,9 +112,8 @@ void AdManager::OnLoadConsentForm(std::shared_ptr<ConsentForm> consentForm, Mayb
     }
     _consentForm = std::move(consentForm);
     if (service_->GetConsentStatus() == ConsentStatus::Required)
-        service_->ShowConsentForm(_consentForm, OnMainThread<MaybeAdError>([this](MaybeAdError e) {
-                                      OnShowForm(e);
-                                  }));
+        service_->ShowConsentForm(
+            _consentForm, OnMainThread<MaybeAdError>([this](MaybeAdError e) { OnShowForm(e); }));
 }
 
 void AdManager::OnShowForm(MaybeAdError error) {
@@ -176,7 +179,9 @@ void AdManager::RegisterInterstitialEventHandlers(const std::shared_ptr<Intersti
         [this](const AdError& error) { OnInterstitialFailedToShow(error); }));
 }
 
-void AdManager::OnInterstitialClosed() { LoadInterstitialAd(); }
+void AdManager::OnInterstitialClosed() {
+    LoadInterstitialAd();
+}
 
 void AdManager::OnInterstitialFailedToShow(const AdError& error) {
     engine::Log::Error("Interstitial ad failed to open full screen content with error : " +
@@ -223,7 +228,9 @@ void AdManager::RegisterRewardedEventHandlers(const std::shared_ptr<RewardedAd>&
         [this](const AdError& error) { OnRewardedFailedToShow(error); }));
 }
 
-void AdManager::OnRewardedClosed() { LoadRewardedAd(); }
+void AdManager::OnRewardedClosed() {
+    LoadRewardedAd();
+}
 
 void AdManager::OnRewardedFailedToShow(const AdError& error) {
     engine::Log::Error("Rewarded ad failed to open full screen content with error : " +

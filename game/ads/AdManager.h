@@ -19,7 +19,7 @@ namespace game {
 // and pays the rewarded video's 150 gold. Every answer of the service is handed to the main
 // thread before it is handled. Lives next to DontDestroyScript and survives scene changes.
 class AdManager : public engine::Component {
-public:
+  public:
     static AdManager* instance;
 
     // Unit identifiers of the advertising account: build settings.
@@ -61,7 +61,7 @@ public:
     bool InterstitialRetryPending() const { return static_cast<bool>(retryRoutine_); }
     float NextInterstitialRetryDelay() const { return retryDelay_; }
 
-private:
+  private:
     // consent
     void GDPRStartingFunctions();
     void OnConsentInfoUpdated(MaybeAdError error);

@@ -35,8 +35,7 @@ void AdOverlay::ShowRewarded(float length, std::function<void()> onEarned,
     Push(std::move(item));
 }
 
-void AdOverlay::ShowConsent(std::function<void(bool)> onAnswer,
-                            std::function<void()> onDismissed) {
+void AdOverlay::ShowConsent(std::function<void(bool)> onAnswer, std::function<void()> onDismissed) {
     Item item;
     item.kind = Kind::Consent;
     item.onAnswer = std::move(onAnswer);
@@ -69,9 +68,12 @@ float AdOverlay::progress() const {
 
 bool AdOverlay::canClose() const {
     switch (kind()) {
-        case Kind::Interstitial: return remaining() <= 0;
-        case Kind::Rewarded: return true;  // early means no reward
-        default: return false;
+        case Kind::Interstitial:
+            return remaining() <= 0;
+        case Kind::Rewarded:
+            return true;  // early means no reward
+        default:
+            return false;
     }
 }
 

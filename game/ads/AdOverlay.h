@@ -10,12 +10,11 @@ namespace game {
 // the end, and the consent question. Only the logic: AdOverlayView draws it and feeds it the
 // player's actions. Main thread only; callbacks run after the state has moved on.
 class AdOverlay {
-public:
+  public:
     enum class Kind { None, Interstitial, Rewarded, Consent };
 
     void ShowInterstitial(float countdown, std::function<void()> onClosed);
-    void ShowRewarded(float length, std::function<void()> onEarned,
-                      std::function<void()> onClosed);
+    void ShowRewarded(float length, std::function<void()> onEarned, std::function<void()> onClosed);
     void ShowConsent(std::function<void(bool personalised)> onAnswer,
                      std::function<void()> onDismissed);
 
@@ -23,9 +22,9 @@ public:
     void Tick(float seconds);
 
     // The player's actions.
-    void Close();                     // close button: ignored until closing is allowed
-    void Answer(bool personalised);   // a consent choice
-    void Dismiss();                   // back key: closes what can be closed, the form unanswered
+    void Close();                    // close button: ignored until closing is allowed
+    void Answer(bool personalised);  // a consent choice
+    void Dismiss();                  // back key: closes what can be closed, the form unanswered
 
     Kind kind() const { return items_.empty() ? Kind::None : items_.front().kind; }
     bool showing() const { return !items_.empty(); }
@@ -39,7 +38,7 @@ public:
     // Changes whenever another item comes on screen.
     uint64_t serial() const { return serial_; }
 
-private:
+  private:
     struct Item {
         Kind kind = Kind::None;
         float length = 0;

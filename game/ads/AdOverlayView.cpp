@@ -42,8 +42,8 @@ engine::RectTransform* Rect(engine::Component* c) {
 }
 
 // A label anchored across the panel's width at a height from its top.
-engine::Text* Label(engine::GameObject* parent, const char* name, const std::string& text,
-                    int size, float top, float height, Color color) {
+engine::Text* Label(engine::GameObject* parent, const char* name, const std::string& text, int size,
+                    float top, float height, Color color) {
     engine::Text* t = UIFactory::CreateText(parent, name, text, size, {0, height});
     auto* rt = Rect(t);
     rt->SetAnchors({0, 1}, {1, 1});
@@ -75,9 +75,10 @@ engine::Button* WideButton(engine::GameObject* parent, const char* name, const s
 }
 
 engine::GameObject* Panel(engine::GameObject* parent, const char* name, Vec2 size) {
-    engine::Image* panel = UIFactory::CreateImage(parent, name, Sliced("images/panel", 32), kPanel, size);
-    engine::Image* rim =
-        UIFactory::CreateImage(&panel->gameObject(), "Rim", Sliced("images/panel_outline", 32), kRim);
+    engine::Image* panel =
+        UIFactory::CreateImage(parent, name, Sliced("images/panel", 32), kPanel, size);
+    engine::Image* rim = UIFactory::CreateImage(&panel->gameObject(), "Rim",
+                                                Sliced("images/panel_outline", 32), kRim);
     Rect(rim)->Stretch(-12, -12, -12, -12);
     rim->raycastTarget = false;
     return &panel->gameObject();
@@ -88,7 +89,9 @@ namespace {
 int gCovering = 0;  // views whose overlay is on screen
 }  // namespace
 
-bool AdOverlayView::Covering() { return gCovering > 0; }
+bool AdOverlayView::Covering() {
+    return gCovering > 0;
+}
 
 AdOverlayView* AdOverlayView::Create(std::shared_ptr<AdOverlay> overlay) {
     engine::Canvas* canvas = UIFactory::CreateCanvas("AdOverlay", kSortingOrder);
@@ -109,9 +112,8 @@ void AdOverlayView::Build() {
 
     advertPanel_ = Panel(root_, "Advert", {920, 1240});
     advertTag_ = Label(advertPanel_, "Tag", "", 40, 60, 60, kCyan);
-    engine::Image* icon = UIFactory::CreateImage(advertPanel_, "Picture",
-                                                 engine::Sprite::Load("images/icon_star"), kGold,
-                                                 {300, 300});
+    engine::Image* icon = UIFactory::CreateImage(
+        advertPanel_, "Picture", engine::Sprite::Load("images/icon_star"), kGold, {300, 300});
     icon->preserveAspect = true;
     icon->raycastTarget = false;
     Rect(icon)->SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -121,9 +123,9 @@ void AdOverlayView::Build() {
     advertTitle_->bold = true;
     advertBody_ = Label(advertPanel_, "Body", "", 44, 600, 200, kSoft);
     countdown_ = Label(advertPanel_, "Countdown", "", 46, 820, 70, kText);
-    engine::Image* track = UIFactory::CreateImage(advertPanel_, "Progress",
-                                                  Sliced("images/slider_track", 16),
-                                                  Color::FromBytes(60, 60, 90), {700, 40});
+    engine::Image* track =
+        UIFactory::CreateImage(advertPanel_, "Progress", Sliced("images/slider_track", 16),
+                               Color::FromBytes(60, 60, 90), {700, 40});
     Rect(track)->SetAnchors({0.5f, 1}, {0.5f, 1});
     Rect(track)->pivot = {0.5f, 1};
     Rect(track)->SetAnchoredPosition({0, -910});
@@ -163,11 +165,15 @@ void AdOverlayView::Update() {
 void AdOverlayView::LateUpdate() {
     // Also here: something shown during this frame freezes the game from the next one, and a
     // time scale the game set this frame (a scene starting) is kept for later.
-    if (overlay_->showing()) HoldTime();
-    else ReleaseTime();
+    if (overlay_->showing())
+        HoldTime();
+    else
+        ReleaseTime();
 }
 
-void AdOverlayView::OnDestroy() { ReleaseTime(); }
+void AdOverlayView::OnDestroy() {
+    ReleaseTime();
+}
 
 void AdOverlayView::HoldTime() {
     if (!frozen_) {

@@ -20,7 +20,7 @@ class AdOverlay;
 // beneath at time scale 0, giving back afterwards the time scale the game last asked for.
 // Lives on its own object that survives scene changes.
 class AdOverlayView : public engine::Component {
-public:
+  public:
     static constexpr int kSortingOrder = 10000;  // above every scene's canvases
 
     // Makes the surviving overlay object for this model.
@@ -47,7 +47,7 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Build();
     void Refresh();
     void HoldTime();

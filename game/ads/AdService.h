@@ -12,7 +12,7 @@ namespace game {
 // component, interstitial and rewarded adverts. Operations are called on the main thread;
 // completion callbacks may arrive on any thread, so callers hand them over themselves.
 class AdService {
-public:
+  public:
     using InitCallback = std::function<void()>;
     using ErrorCallback = std::function<void(MaybeAdError)>;
     using ConsentFormCallback = std::function<void(std::shared_ptr<ConsentForm>, MaybeAdError)>;

@@ -2,13 +2,16 @@
 
 namespace game {
 
-AdWorker::~AdWorker() { Stop(); }
+AdWorker::~AdWorker() {
+    Stop();
+}
 
 void AdWorker::Schedule(double delaySeconds, std::function<void()> job) {
     std::lock_guard lock(mutex_);
     if (stopped_) return;
-    auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                  std::chrono::duration<double>(delaySeconds < 0 ? 0 : delaySeconds));
+    auto due =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(delaySeconds < 0 ? 0 : delaySeconds));
     jobs_.emplace(due, std::move(job));
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     wake_.notify_one();

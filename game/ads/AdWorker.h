@@ -11,7 +11,7 @@ namespace game {
 // The advertising service's own thread: runs each job after its delay, as a network answer
 // would arrive. Jobs run one at a time, in order of their due time.
 class AdWorker {
-public:
+  public:
     AdWorker() = default;
     ~AdWorker();
     AdWorker(const AdWorker&) = delete;
@@ -24,7 +24,7 @@ public:
     // Drops the waiting jobs, waits for a running one and ends the thread.
     void Stop();
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     void Run();
 

@@ -25,8 +25,7 @@ ConsentStore::Answer ConsentStore::Load() const {
         text.pop_back();
     if (text == kPersonalised) return Answer::Personalised;
     if (text == kNonPersonalised) return Answer::NonPersonalised;
-    engine::Log::Error("The advert consent file " + path_ +
-                       " holds no known answer; asking again");
+    engine::Log::Error("The advert consent file " + path_ + " holds no known answer; asking again");
     return Answer::None;
 }
 

@@ -6,7 +6,7 @@ namespace game {
 // The player's answer to the advert consent question, kept in its own small file in the
 // persistent data folder so it is asked once and not again after.
 class ConsentStore {
-public:
+  public:
     enum class Answer { None, Personalised, NonPersonalised };
     static constexpr const char* kFileName = "AdConsent.txt";
 
@@ -23,7 +23,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -8,7 +8,7 @@ namespace game {
 
 // A loaded full-screen advert. Services may raise its events on any thread.
 class FullScreenAd {
-public:
+  public:
     using ClosedHandler = std::function<void()>;
     using FailedHandler = std::function<void(const AdError&)>;
 
@@ -22,23 +22,23 @@ public:
     void OnAdFullScreenContentClosed(ClosedHandler handler);
     void OnAdFullScreenContentFailed(FailedHandler handler);
 
-protected:
+  protected:
     void RaiseClosed();
     void RaiseFailed(const AdError& error);
 
-private:
+  private:
     std::mutex mutex_;
     ClosedHandler closed_;
     FailedHandler failed_;
 };
 
 class InterstitialAd : public FullScreenAd {
-public:
+  public:
     virtual void Show() = 0;
 };
 
 class RewardedAd : public FullScreenAd {
-public:
+  public:
     using RewardHandler = std::function<void(const AdReward&)>;
     // onReward fires once, when the user has earned the reward.
     virtual void Show(RewardHandler onReward) = 0;
@@ -46,7 +46,7 @@ public:
 
 // A loaded consent form; shown through the service that loaded it.
 class ConsentForm {
-public:
+  public:
     virtual ~ConsentForm() = default;
 };
 

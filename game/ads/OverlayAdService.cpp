@@ -54,13 +54,13 @@ MaybeAdError LoadProblem(Core& core, const std::string& unitId, AdOperation op) 
 // The part both advert kinds share: one show per advert, failures reported from the worker.
 template <class Base>
 class OverlayAd : public Base, public std::enable_shared_from_this<OverlayAd<Base>> {
-public:
+  public:
     explicit OverlayAd(const std::shared_ptr<Core>& core) : core_(core) {}
 
     bool CanShow() const override { return !shown_ && !destroyed_ && !core_.expired(); }
     void Destroy() override { destroyed_ = true; }
 
-protected:
+  protected:
     // Main thread. Returns the core when the advert may go on screen; otherwise reports why not.
     std::shared_ptr<Core> BeginShow(AdOperation showOp) {
         std::shared_ptr<Core> core = core_.lock();
@@ -86,14 +86,14 @@ protected:
         return [self] { self->RaiseClosed(); };
     }
 
-private:
+  private:
     std::weak_ptr<Core> core_;
     std::atomic<bool> shown_{false};
     std::atomic<bool> destroyed_{false};
 };
 
 class OverlayInterstitialAd : public OverlayAd<InterstitialAd> {
-public:
+  public:
     using OverlayAd::OverlayAd;
     void Show() override {
         auto core = BeginShow(AdOperation::InterstitialShow);
@@ -103,7 +103,7 @@ public:
 };
 
 class OverlayRewardedAd : public OverlayAd<RewardedAd> {
-public:
+  public:
     using OverlayAd::OverlayAd;
     void Show(RewardHandler onReward) override {
         auto core = BeginShow(AdOperation::RewardedShow);
@@ -127,15 +127,25 @@ OverlayAdService::OverlayAdService(AdServiceSettings settings, std::shared_ptr<A
                                    overlay ? std::move(overlay) : std::make_shared<AdOverlay>(),
                                    std::move(store))) {}
 
-OverlayAdService::~OverlayAdService() { Shutdown(); }
+OverlayAdService::~OverlayAdService() {
+    Shutdown();
+}
 
-void OverlayAdService::Shutdown() { core_->worker.Stop(); }
+void OverlayAdService::Shutdown() {
+    core_->worker.Stop();
+}
 
-void OverlayAdService::WaitIdle() { core_->worker.WaitIdle(); }
+void OverlayAdService::WaitIdle() {
+    core_->worker.WaitIdle();
+}
 
-AdOverlay& OverlayAdService::overlay() { return *core_->overlay; }
+AdOverlay& OverlayAdService::overlay() {
+    return *core_->overlay;
+}
 
-const AdServiceSettings& OverlayAdService::settings() const { return core_->settings; }
+const AdServiceSettings& OverlayAdService::settings() const {
+    return core_->settings;
+}
 
 void OverlayAdService::Initialize(InitCallback onComplete) {
     core_->worker.Schedule(core_->delay(), [onComplete] {
@@ -174,16 +184,22 @@ void OverlayAdService::UpdateConsentInfo(const ConsentRequestParameters& request
     });
 }
 
-bool OverlayAdService::IsConsentFormAvailable() const { return core_->formAvailable; }
+bool OverlayAdService::IsConsentFormAvailable() const {
+    return core_->formAvailable;
+}
 
-ConsentStatus OverlayAdService::GetConsentStatus() const { return core_->status; }
+ConsentStatus OverlayAdService::GetConsentStatus() const {
+    return core_->status;
+}
 
 void OverlayAdService::LoadConsentForm(ConsentFormCallback onLoaded) {
     bool fail = core_->Fails(AdOperation::ConsentForm);
     core_->worker.Schedule(core_->delay(), [fail, onLoaded] {
         if (!onLoaded) return;
-        if (fail) onLoaded(nullptr, SimulatedFailure("Consent form load"));
-        else onLoaded(std::make_shared<OverlayConsentForm>(), std::nullopt);
+        if (fail)
+            onLoaded(nullptr, SimulatedFailure("Consent form load"));
+        else
+            onLoaded(std::make_shared<OverlayConsentForm>(), std::nullopt);
     });
 }
 
@@ -201,7 +217,8 @@ void OverlayAdService::ShowConsentForm(const std::shared_ptr<ConsentForm>& form,
             if (auto core = weak.lock()) {
                 core->store.Save(personalised ? ConsentStore::Answer::Personalised
                                               : ConsentStore::Answer::NonPersonalised);
-                core->status = ConsentStatus::Obtained;  // for this run even if it could not be kept
+                core->status =
+                    ConsentStatus::Obtained;  // for this run even if it could not be kept
             }
             if (onDismissed) onDismissed(std::nullopt);
         },

@@ -13,7 +13,7 @@ namespace game {
 // result arrives from the service's own worker thread after the configured delay, as a
 // network's would. Fill rate, delay and failures come from AdServiceSettings.
 class OverlayAdService : public AdService {
-public:
+  public:
     OverlayAdService(AdServiceSettings settings, std::shared_ptr<AdOverlay> overlay,
                      ConsentStore store = ConsentStore());
     ~OverlayAdService() override;
@@ -39,7 +39,7 @@ public:
 
     struct Core;  // shared with the advert handles
 
-private:
+  private:
     std::shared_ptr<Core> core_;
 };
 

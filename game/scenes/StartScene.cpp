@@ -28,8 +28,9 @@ void StartScene::Start() {
     }
     int level = asked;
     if (level == 0) {
-        const int levels =
-            Informations::LevelBallCount ? static_cast<int>(Informations::LevelBallCount->size()) : 0;
+        const int levels = Informations::LevelBallCount
+                               ? static_cast<int>(Informations::LevelBallCount->size())
+                               : 0;
         level = Informations::LatestLevel < 1 ? 1 : Informations::LatestLevel;
         if (level > levels) level = levels;
     }

@@ -10,7 +10,7 @@ namespace game {
 // the menu, or the play scene at the level the command line asked for (the highest unlocked
 // one by default) while there is no menu or a level was asked for.
 class StartScene : public engine::Component {
-public:
+  public:
     void Start() override;
 };
 

@@ -8,7 +8,7 @@
 // values on a new device), survives every scene change and starts the advert requests.
 // Later copies (the first scene opened again) remove their whole object at once.
 class DontDestroyScript : public engine::Component {
-public:
+  public:
     static DontDestroyScript* ThisScript;
 
     engine::Color CorrectColor = engine::Color::FromBytes(235, 165, 0);
@@ -21,7 +21,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void SetDontDestroy();
     void SetForUpdate();
     void CheckForFirstTimeRunning();

@@ -33,7 +33,9 @@ int32_t TimeManager::GetSubDays(engine::DateTime startTimer, engine::DateTime en
     return static_cast<int32_t>(Difference(startTimer, endTimer) / engine::DateTime::kTicksPerDay);
 }
 
-void TimeManager::Start() { startTime = engine::Clock::Now(); }
+void TimeManager::Start() {
+    startTime = engine::Clock::Now();
+}
 
 void TimeManager::Update() {
     if (engine::Input::GetKeyDown(engine::Key::Z))

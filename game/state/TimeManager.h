@@ -7,7 +7,7 @@
 // Clock differences for the timed gold gifts, and a developer aid: the Z key logs how many
 // seconds (the seconds component) have passed since this component started.
 class TimeManager : public engine::Component {
-public:
+  public:
     engine::DateTime startTime;
 
     // Each returns one component of the absolute difference of the two times, not its total:

@@ -9,7 +9,7 @@ namespace {
 std::vector<std::string> gEvents;
 
 class Probe : public Component {
-public:
+  public:
     explicit Probe(std::string id, bool removeInAwake = false)
         : id_(std::move(id)), removeInAwake_(removeInAwake) {}
     void Awake() override {
@@ -21,7 +21,7 @@ public:
     void OnDestroy() override { gEvents.push_back(id_ + ".OnDestroy"); }
     int updates = 0;
 
-private:
+  private:
     std::string id_;
     bool removeInAwake_;
 };

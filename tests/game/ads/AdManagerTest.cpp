@@ -20,17 +20,17 @@ namespace {
 
 // Stands in for a scene controller: records what the gateway tells it.
 class FakeController : public engine::Component {
-public:
+  public:
     std::vector<std::string> calls;
     std::vector<bool> interstitialReadyAtCall;
     std::vector<std::thread::id> threads;
 };
 
-const engine::DateTime kNow = engine::DateTime::FromParts(2026, 3, 14, 12, 0, 0,
-                                                          engine::DateTime::Kind::Local);
+const engine::DateTime kNow =
+    engine::DateTime::FromParts(2026, 3, 14, 12, 0, 0, engine::DateTime::Kind::Local);
 
 class AdManagerTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Folders::SetPersistentData(folder.path());
@@ -168,8 +168,10 @@ TEST_F(AdManagerTest, ConsentErrorsAreLoggedAndEndTheFlow) {
         }
         EXPECT_EQ(service->formLoads.size(), c.loads);
         EXPECT_EQ(service->formShows.size(), c.shows);
-        if (c.logged) EXPECT_TRUE(log.Contains(c.logged, LogLevel::Error));
-        else EXPECT_TRUE(log.entries().empty());
+        if (c.logged)
+            EXPECT_TRUE(log.Contains(c.logged, LogLevel::Error));
+        else
+            EXPECT_TRUE(log.entries().empty());
     }
 }
 
@@ -215,9 +217,10 @@ TEST_F(AdManagerTest, InterstitialThatFailsToShowIsLoggedAndReplaced) {
     m->ShowInterstitialAd();
     ad->Fail("screen busy");
     eng->RunFrame();
-    EXPECT_TRUE(log.Contains("Interstitial ad failed to open full screen content with error : "
-                             "screen busy",
-                             LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("Interstitial ad failed to open full screen content with error : "
+                     "screen busy",
+                     LogLevel::Error));
     EXPECT_EQ(service->interstitialLoads.size(), 2u);
     EXPECT_FALSE(Informations::InterstitialAdReady);
 }
@@ -343,8 +346,8 @@ TEST_F(AdManagerTest, RewardedWithoutAnAdvertOnlyRequestsAndFailuresAreLogged) {
     EXPECT_TRUE(log.entries().empty());  // quietly, unlike the interstitial
     service->rewardedLoads[0](nullptr, AdError{"No fill"});
     eng->RunFrame();
-    EXPECT_TRUE(log.Contains("Rewarded ad failed to load an ad with error : No fill",
-                             LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("Rewarded ad failed to load an ad with error : No fill", LogLevel::Error));
     RunGameSeconds(100);
     EXPECT_EQ(service->rewardedLoads.size(), 1u);  // retried only when the player asks
 

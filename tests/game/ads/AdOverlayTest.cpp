@@ -61,8 +61,8 @@ TEST(AdOverlay, ConsentIsAnsweredOrDismissedAndItemsWaitTheirTurn) {
     uint64_t first = o.serial();
     EXPECT_EQ(o.kind(), Kind::Consent);
     EXPECT_EQ(o.waiting(), 1);
-    o.Tick(10);   // the form has no clock
-    o.Close();    // nor a close button
+    o.Tick(10);  // the form has no clock
+    o.Close();   // nor a close button
     EXPECT_EQ(o.kind(), Kind::Consent);
     o.Answer(false);
     EXPECT_NE(o.serial(), first);

@@ -15,7 +15,7 @@ using engine::Time;
 
 namespace {
 class AdOverlayViewTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         overlay = std::make_shared<AdOverlay>();
@@ -69,7 +69,8 @@ TEST_F(AdOverlayViewTest, HiddenUntilSomethingIsShownAndThenCatchesEveryTouch) {
 
 TEST_F(AdOverlayViewTest, FreezesTheGameAndGivesBackTheTimeScaleItLastAskedFor) {
     Time::timeScale = 1.5f;
-    overlay->ShowRewarded(0.5f, [] {}, [] {});
+    overlay->ShowRewarded(
+        0.5f, [] {}, [] {});
     eng->RunFrame();
     EXPECT_EQ(Time::timeScale, 0);
     double gameTime = Time::time;

@@ -9,7 +9,9 @@ using game::AdOperation;
 using game::AdServiceSettings;
 
 namespace {
-int Fails(const AdServiceSettings& s, AdOperation op) { return s.failures[static_cast<int>(op)]; }
+int Fails(const AdServiceSettings& s, AdOperation op) {
+    return s.failures[static_cast<int>(op)];
+}
 }  // namespace
 
 TEST(AdServiceSettings, FillAndDelayAcceptFractionsPercentagesAndSeconds) {
@@ -18,10 +20,10 @@ TEST(AdServiceSettings, FillAndDelayAcceptFractionsPercentagesAndSeconds) {
         bool ok;
         double fill;
     };
-    const Case cases[] = {{"0", true, 0},      {"1", true, 1},       {"0.25", true, 0.25},
-                          {"40%", true, 0.4},  {" 100% ", true, 1},  {"1.5", false, 0},
-                          {"-0.1", false, 0},  {"abc", false, 0},    {"", false, 0},
-                          {"nan", false, 0},   {"0.5x", false, 0},   {"101%", false, 0}};
+    const Case cases[] = {{"0", true, 0},     {"1", true, 1},      {"0.25", true, 0.25},
+                          {"40%", true, 0.4}, {" 100% ", true, 1}, {"1.5", false, 0},
+                          {"-0.1", false, 0}, {"abc", false, 0},   {"", false, 0},
+                          {"nan", false, 0},  {"0.5x", false, 0},  {"101%", false, 0}};
     for (const Case& c : cases) {
         AdServiceSettings s;
         s.fillRate = 0.77;

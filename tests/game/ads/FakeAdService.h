@@ -13,7 +13,7 @@
 namespace fake {
 
 class Interstitial : public game::InterstitialAd {
-public:
+  public:
     bool ready = true;
     int shows = 0;
     bool destroyed = false;
@@ -25,7 +25,7 @@ public:
 };
 
 class Rewarded : public game::RewardedAd {
-public:
+  public:
     bool ready = true;
     int shows = 0;
     bool destroyed = false;
@@ -46,7 +46,7 @@ public:
 class Form : public game::ConsentForm {};
 
 class Service : public game::AdService {
-public:
+  public:
     int initialised = 0;
     std::vector<game::ConsentRequestParameters> consentRequests;
     std::vector<ErrorCallback> consentUpdates;

@@ -33,10 +33,12 @@ struct Results {
     }
 };
 
-std::string Describe(const MaybeAdError& e) { return e ? "error: " + e->message : "ok"; }
+std::string Describe(const MaybeAdError& e) {
+    return e ? "error: " + e->message : "ok";
+}
 
 class OverlayAdServiceTest : public ::testing::Test {
-protected:
+  protected:
     OverlayAdServiceTest() { settings.delaySeconds = 0; }
 
     std::unique_ptr<OverlayAdService> Make() {
@@ -117,8 +119,9 @@ TEST_F(OverlayAdServiceTest, FillRateAndFailureSettingsDecideLoads) {
     settings.fillRate = 0;
     auto empty = Make();
     LoadRewarded(*empty);
-    EXPECT_EQ(r.Take(), (std::vector<std::string>{
-                            "rewarded none error: No fill: no advert is available for this request"}));
+    EXPECT_EQ(r.Take(),
+              (std::vector<std::string>{
+                  "rewarded none error: No fill: no advert is available for this request"}));
 
     settings.fillRate = 0.5;
     settings.seed = 7;
@@ -249,8 +252,9 @@ TEST_F(OverlayAdServiceTest, ConsentFailuresComeBackAsErrors) {
     EXPECT_FALSE(r.form);
     s->ShowConsentForm(nullptr, [this](MaybeAdError e) { r.Add("dismissed " + Describe(e)); });
     s->WaitIdle();
-    EXPECT_EQ(r.Take(), (std::vector<std::string>{
-                            "dismissed error: No consent form of this service to show"}));
+    EXPECT_EQ(
+        r.Take(),
+        (std::vector<std::string>{"dismissed error: No consent form of this service to show"}));
 }
 
 TEST_F(OverlayAdServiceTest, NothingArrivesAfterShutdown) {

@@ -8,7 +8,7 @@
 // The play scene's gold rewards through the advertising gateway.
 namespace {
 class PlaySceneAdsTest : public PlaySceneTest {
-protected:
+  protected:
     void SetUp() override {
         PlaySceneTest::SetUp();
         game::RegisterGameContent();  // how the gateway reaches the play controller

@@ -13,13 +13,13 @@ using game::AdOverlay;
 
 namespace {
 class Recorder : public engine::Component {
-public:
+  public:
     std::vector<std::thread::id> threads;
 };
 
 // Start-up with the advertising service this build ships, answering at once from its thread.
 class ShippedAdsStartUpTest : public StartUpTest {
-protected:
+  protected:
     void SetUp() override {
         StartUpTest::SetUp();
         savedSettings_ = game::AdServiceSettings::Current();
@@ -48,7 +48,7 @@ protected:
         }
     }
 
-private:
+  private:
     game::AdServiceSettings savedSettings_;
     // The test assets hold no art for the overlay; its complaints stay out of the output.
     engine::LogCapture quiet_;

@@ -10,10 +10,10 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Time.h"
 #include "game/ads/AdManager.h"
+#include "game/scenes/GameContent.h"
 #include "game/state/DontDestroyScript.h"
 #include "game/state/Informations.h"
 #include "game/state/SaveManager.h"
-#include "game/scenes/GameContent.h"
 #include "tests/game/ads/FakeAdService.h"
 #include "tests/game/ads/TempFolder.h"
 
@@ -21,7 +21,7 @@
 // fresh engine and a store back at its process-start values. The advertising service is a
 // scripted fake unless a test puts in another.
 class StartUpTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kFirstScene = "Start";
     // Stands in for the play scene the first scene opens.
     static constexpr const char* kNextObject = "PlaySceneStandIn";
@@ -72,12 +72,12 @@ protected:
     std::string SaveFile() const { return data.file(SaveManager::kSaveFileName); }
 
     TempFolder data;
-    engine::DateTime now = engine::DateTime::FromParts(2026, 6, 1, 9, 30, 0,
-                                                       engine::DateTime::Kind::Local);
+    engine::DateTime now =
+        engine::DateTime::FromParts(2026, 6, 1, 9, 30, 0, engine::DateTime::Kind::Local);
     std::shared_ptr<fake::Service> service = std::make_shared<fake::Service>();
     int servicesMade = 0;
     std::unique_ptr<engine::Engine> eng;
 
-private:
+  private:
     std::string previousAssets_;
 };

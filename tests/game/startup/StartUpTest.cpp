@@ -116,8 +116,8 @@ TEST_F(StartUpTest, OlderAndOddSkinArraysAreWidenedKeepingEveryEntry) {
     };
     // 16: the older layout. 17 to 21: left open; widened to 22 keeping every entry rather
     // than failing. 22 and above: left as they are.
-    for (Case c : {Case{0, 22}, Case{1, 22}, Case{16, 22}, Case{17, 22}, Case{19, 22},
-                   Case{21, 22}, Case{22, 22}, Case{25, 25}}) {
+    for (Case c : {Case{0, 22}, Case{1, 22}, Case{16, 22}, Case{17, 22}, Case{19, 22}, Case{21, 22},
+                   Case{22, 22}, Case{25, 25}}) {
         SCOPED_TRACE(c.saved);
         WriteSaveWithSkins(c.saved);
         Launch();
@@ -247,7 +247,8 @@ TEST_F(StartUpTest, ALevelThatCannotBePlayedStopsTheStartWithAClearError) {
     engine::LogCapture log;
     Launch();
     game::Options().level = 0;
-    EXPECT_TRUE(log.Contains("The game cannot start: there is no level 9", engine::LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("The game cannot start: there is no level 9", engine::LogLevel::Error));
     EXPECT_TRUE(engine::Application::QuitRequested());
     EXPECT_EQ(game::Options().exitCode, 1);
     game::Options().exitCode = 0;
