@@ -1,6 +1,7 @@
 #include "game/state/SaveManager.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
@@ -61,6 +62,14 @@ LoadGameResult SaveManager::LoadGame() {
     const std::string path = SaveFilePath();
     LoadGameResult result;
     if (!engine::FileExists(path)) return result;
+    // A save record takes a few kilobytes; anything far larger is not one, and is not read.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxSaveFileBytes) {
+        result.status = LoadGameResult::Status::Damaged;
+        result.error = "is damaged: " + std::to_string(size) + " bytes, far more than a save holds";
+        return KeepAside(std::move(result), path, "damaged");
+    }
     std::string bytes;
     if (!engine::ReadWholeFile(path, bytes)) {
         result.status = LoadGameResult::Status::Unreadable;

@@ -33,6 +33,7 @@ class SaveManager {
   public:
     static constexpr const char* kSaveFileName = "GameData.obi";
     static constexpr const char* kBallCountResource = "Levels/GameData_Levels_BallCount";
+    static constexpr uintmax_t kMaxSaveFileBytes = 16u << 20;
 
     static std::string SaveFilePath();
 

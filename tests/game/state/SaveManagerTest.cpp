@@ -119,6 +119,7 @@ TEST_F(SaveManagerTest, DamagedFilesAreKeptAsideAndReported) {
         {"wrong root class", Patched(0x63, 'a', {'X'}),
          "class 'SaveDatX' at offset 86 (0x56), not a SaveData"},
         {"not a save file at all", "{\"TotalGold\": 5}", "not a serialized object stream"},
+        {"far too large", std::string(SaveManager::kMaxSaveFileBytes + 1, '\0'), "far more than a save holds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
