@@ -69,7 +69,9 @@ TEST_F(PlaySceneAdsTest, TheVideoOfferAsksTheGatewayAndItsRewardReachesTheScene)
     ad->Earn();
     eng->RunFrame();
     EXPECT_EQ(Informations::TotalGold, 150);
-    if (manager->RewardedAdButton) EXPECT_FALSE(manager->RewardedAdButton->activeSelf());
+    if (manager->RewardedAdButton) {
+        EXPECT_FALSE(manager->RewardedAdButton->activeSelf());
+    }
 }
 
 TEST_F(PlaySceneAdsTest, TouchesOnACoveringAdvertDoNotAimOrLaunch) {

@@ -30,7 +30,8 @@ class LevelFilesTest : public PlaySceneTest {
     }
     void SetUp() override {
         PlaySceneTest::SetUp();
-        ASSERT_EQ(FromFixtures([] { return game::LevelStarter::LoadState(); }), "");
+        Informations::LevelBallCount = std::make_shared<BallCounts>();
+        ASSERT_TRUE(FromFixtures([] { return SaveManager::LoadGameXML_Levels_BallCount(); }));
     }
     void Reopened() {
         eng->RunFrame();  // the scene change happens at the end of the frame
