@@ -64,23 +64,23 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath) {
 
     // WAV: SDL decodes every WAV flavour it knows (PCM, float, ADPCM) without a device.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &buffer, &length)) {
         Log::Error("Sound file \"" + filePath + "\" is neither a readable WAV nor Ogg Vorbis (" +
                    SDL_GetError() + ")");
         return nullptr;
     }
     SDL_FreeWAV(buffer);
-    int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (spec.freq <= 0 || frameBytes <= 0) {
+    int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    if (wav.freq <= 0 || frameBytes <= 0) {
         Log::Error("Sound file \"" + filePath + "\" has no sample rate or channels");
         return nullptr;
     }
-    clip->frequency_ = spec.freq;
-    clip->channels_ = spec.channels;
-    clip->length_ = static_cast<float>(static_cast<double>(length / frameBytes) / spec.freq);
+    clip->frequency_ = wav.freq;
+    clip->channels_ = wav.channels;
+    clip->length_ = static_cast<float>(static_cast<double>(length / frameBytes) / wav.freq);
     return clip;
 }
 
