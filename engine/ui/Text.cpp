@@ -15,11 +15,13 @@ void Text::Relayout(float pixelsPerUnit, Vec2 rectSize) {
     int bottom = bestFit ? std::clamp(minSize, 1, top) : top;
     Font* font = Font::Get(bold, top * pixelsPerUnit);
     if (!font) return;
+    // The scale is part of the key: best fit may pick another font at another scale even
+    // where the largest size's font is the same, and the glyph places are that font's.
     if (laidValid_ && laidText_ == text_ && laidBucket_ == font->pixelSize() &&
-        laidFontSize_ == fontSize && laidMin_ == minSize && laidMax_ == maxSize &&
-        laidWidth_ == rectSize.x && laidHeight_ == rectSize.y && laidSpacing_ == lineSpacing &&
-        laidBold_ == bold && laidWrap_ == wrap && laidBestFit_ == bestFit &&
-        laidAlign_ == AlignmentOf(alignment))
+        laidPixelsPerUnit_ == pixelsPerUnit && laidFontSize_ == fontSize && laidMin_ == minSize &&
+        laidMax_ == maxSize && laidWidth_ == rectSize.x && laidHeight_ == rectSize.y &&
+        laidSpacing_ == lineSpacing && laidBold_ == bold && laidWrap_ == wrap &&
+        laidBestFit_ == bestFit && laidAlign_ == AlignmentOf(alignment))
         return;
     TextAlignment align = AlignmentOf(alignment);
     float wrapWidth = wrap ? rectSize.x : -1;
@@ -36,6 +38,7 @@ void Text::Relayout(float pixelsPerUnit, Vec2 rectSize) {
     }
     laidText_ = text_;
     laidBucket_ = font->pixelSize();
+    laidPixelsPerUnit_ = pixelsPerUnit;
     laidSize_ = size;
     laidFont_ = f;
     laidFontSize_ = fontSize;

@@ -43,6 +43,7 @@ class Text : public Graphic {
     std::string laidText_;
     int laidBucket_ = 0, laidSize_ = 0, laidFontSize_ = 0, laidMin_ = 0, laidMax_ = 0;
     float laidWidth_ = -1, laidHeight_ = -1, laidSpacing_ = 1;
+    float laidPixelsPerUnit_ = 0;  // glyph places belong to the font chosen at this scale
     bool laidBold_ = false, laidWrap_ = false, laidBestFit_ = false;
     TextAlignment laidAlign_ = TextAlignment::Left;
     bool laidValid_ = false;
