@@ -102,6 +102,10 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path, const 
         }
         target = path + suffix + "-" + std::to_string(n);
     }
+    if (!Continue(Step::MovingAside)) {
+        error = "not allowed to move " + path + " aside";
+        return std::nullopt;
+    }
     if (::rename(path.c_str(), target.c_str()) != 0) {
         error = Cause("cannot move aside", path);
         return std::nullopt;

@@ -24,9 +24,10 @@ class AtomicFile {
     static std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix,
                                                 std::string& error);
 
-    // For tests: called after each step of Write; returning false stops the write right there,
-    // as a crash would (nothing is cleaned up). An empty hook restores normal writing.
-    enum class Step { TempWritten, TempFlushed, Renamed };
+    // For tests: called after each step of Write, and before MoveAside renames; returning
+    // false stops right there, as a crash (or, for MoveAside, a refused rename) would, and
+    // nothing is cleaned up. An empty hook restores normal behaviour.
+    enum class Step { TempWritten, TempFlushed, Renamed, MovingAside };
     static void SetStepHookForTests(std::function<bool(Step)> hook);
 };
 

@@ -119,7 +119,8 @@ TEST_F(SaveManagerTest, DamagedFilesAreKeptAsideAndReported) {
         {"wrong root class", Patched(0x63, 'a', {'X'}),
          "class 'SaveDatX' at offset 86 (0x56), not a SaveData"},
         {"not a save file at all", "{\"TotalGold\": 5}", "not a serialized object stream"},
-        {"far too large", std::string(SaveManager::kMaxSaveFileBytes + 1, '\0'), "far more than a save holds"},
+        {"far too large", std::string(SaveManager::kMaxSaveFileBytes + 1, '\0'),
+         "far more than a save holds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +160,27 @@ TEST_F(SaveManagerTest, ASecondDamagedFileDoesNotReplaceTheFirst) {
     EXPECT_EQ(second.keptAs, (dir_ / "GameData.obi.damaged-20261223-081500-2").string());
     EXPECT_EQ(FileText(dir_ / "GameData.obi.damaged-20261223-081500"), "one");
     EXPECT_EQ(FileText(second.keptAs), "two");
+}
+
+// A damaged file that cannot be moved aside is left exactly where it is, and nothing
+// overwrites it for the rest of the process.
+TEST_F(SaveManagerTest, ADamagedFileThatCannotBeMovedIsNeverOverwritten) {
+    WriteFile(SavePath(), "not a save");
+    engine::AtomicFile::SetStepHookForTests(
+        [](auto step) { return step != engine::AtomicFile::Step::MovingAside; });
+    engine::LogCapture log;
+    auto result = SaveManager::LoadGame();
+    EXPECT_EQ(result.status, LoadGameResult::Status::Damaged);
+    EXPECT_TRUE(result.keptAs.empty());
+    EXPECT_TRUE(log.Contains("saving is off", engine::LogLevel::Error));
+    engine::AtomicFile::SetStepHookForTests({});
+
+    Informations::GameRanOnThisDeviceBefore = true;
+    auto saved = SaveManager::SaveGame();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error.find("left untouched"), std::string::npos) << saved.error;
+    EXPECT_EQ(FileText(SavePath()), "not a save");
+    EXPECT_EQ(DataFiles(), std::vector<std::string>{"GameData.obi"});
 }
 
 // A save interrupted between writing the new file and renaming it leaves the old one whole.
