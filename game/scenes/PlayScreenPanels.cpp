@@ -131,7 +131,7 @@ GameObject* BuildQuestion(ScreenBuild& build, const std::string& name, const std
 
 void BuildSuccess(ScreenBuild& build) {
     PlaySceneManager& c = build.controller;
-    Panel p = AddPanel(build.canvas, "SuccessContainer", {kPanelWidth, 960}, kLime);
+    Panel p = AddPanel(build.canvas, "SuccessContainer", {kPanelWidth, 900}, kLime);
     GameObject* stars = Node(p.card, "Stars", Centered({0, p.top - 110}, {600, 180}));
     const float x[3] = {-170, 0, 170}, y[3] = {-10, 14, -10}, size[3] = {120, 156, 120};
     const char* names[3] = {"Star1", "Star2", "Star3"};
@@ -141,19 +141,19 @@ void BuildSuccess(ScreenBuild& build) {
     }
     AddTitle(p, "LEVEL CLEARED!", p.top - 240);
     c.LevelText_Success = AddLine(p, "LevelText_Success", "Level", p.top - 320);
-    AddGoldLine(build, p, 65);
+    AddGoldLine(build, p, 40);
 
     ImageLook glow;
     glow.sprite = art::kPanelOutline;
     glow.color = kCyan;
     glow.sliced = true;
     glow.sliceScale = 0.6f;
-    AddImage(p.card, "NextGlow", Centered({0, -95}, {690, 196}), glow);
-    AddCaptionButton(p.card, "NextLevelButton", Centered({0, -95}, {640, 150}), kGoButton,
+    AddImage(p.card, "NextGlow", Centered({0, -110}, {690, 196}), glow);
+    AddCaptionButton(p.card, "NextLevelButton", Centered({0, -110}, {640, 150}), kGoButton,
                      art::kNext, "NEXT LEVEL", [&c] { c.LoadNextLevel(); });
-    AddCaptionButton(p.card, "ReplayButton", Centered({-165, -270}, {310, 130}), kPlainButton,
+    AddCaptionButton(p.card, "ReplayButton", Centered({-165, -290}, {310, 130}), kPlainButton,
                      art::kRestart, "REPLAY", [&c] { c.ReplayLevel(); });
-    AddCaptionButton(p.card, "SuccessMenuButton", Centered({165, -270}, {310, 130}), kPlainButton,
+    AddCaptionButton(p.card, "SuccessMenuButton", Centered({165, -290}, {310, 130}), kPlainButton,
                      art::kHome, "MENU", [&c] { c.PauseMenu_MenuQuestionYes(); });
     c.SuccessContainer = p.container;
 }
