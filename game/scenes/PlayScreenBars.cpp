@@ -1,5 +1,7 @@
 // The top bar (pause, level, gift, video offer, gold) and the bottom bar (aiming slider,
 // recall, power-up with its price, speed badge) of the play screen.
+#include <string>
+
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,7 +23,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kPowerUpPrice = 100;
+constexpr int kPowerUpPrice = 100;
 
 // A small dark pill with a line of text, hung on the lower edge of a round button.
 engine::Text* AddTag(GameObject* button, const std::string& text, engine::Color color) {
@@ -244,10 +246,11 @@ void BuildBottomBar(ScreenBuild& build) {
     priceLook.size = 36;
     priceLook.bold = true;
     priceLook.color = kGoldLight;
-    AddText(&tag->gameObject(), "Text", Centered({16, 0}, {80, 48}), "100", priceLook);
+    AddText(&tag->gameObject(), "Text", Centered({16, 0}, {80, 48}), std::to_string(kPowerUpPrice),
+            priceLook);
     c.PowerUpButton = powerUpObject;
     c.ColoringList.push_back(static_cast<engine::Image*>(powerUp->targetGraphic));
-    build.status->AddPricedButton(powerUp, static_cast<int>(kPowerUpPrice));
+    build.status->AddPricedButton(powerUp, kPowerUpPrice);
 
     // Its burst plays beside the button, so it goes on while the launch hides the button.
     GameObject* burstObject =

@@ -9,7 +9,6 @@ using engine::Color;
 // Colours. Panels are a deep violet over the gradient; neon accents carry the meaning:
 // cyan for playing on, magenta for leaving, gold for anything paid.
 constexpr Color kPanel = Color::FromBytes(0x1B, 0x15, 0x40, 236);
-constexpr Color kPanelRim = Color::FromBytes(0x8C, 0x7C, 0xFF, 120);
 constexpr Color kDim = Color::FromBytes(0x05, 0x03, 0x12, 190);
 constexpr Color kPill = Color::FromBytes(0x10, 0x0C, 0x2A, 210);
 constexpr Color kText = Color::FromBytes(0xFF, 0xFF, 0xFF);
@@ -33,16 +32,12 @@ constexpr float kTopBarHeight = 180;
 constexpr float kBottomBarHeight = 270;
 constexpr float kSideMargin = 36;
 
-// Touch targets: nothing a finger presses is smaller than this.
-constexpr float kRoundButton = 150;
 constexpr float kPanelWidth = 860;
-constexpr float kWideButtonHeight = 150;
 
 // Type sizes, reference units.
 constexpr int kTitleSize = 84;
 constexpr int kHeadingSize = 64;
 constexpr int kBodySize = 50;
-constexpr int kSmallSize = 40;
 
 // Art, addressed as resources.
 namespace art {
