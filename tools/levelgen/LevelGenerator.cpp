@@ -42,6 +42,9 @@ std::array<bool, kColumns> Shape(SeededRandom& rng, double density) {
     return on;
 }
 
+// The highest hit points that still pick a block colour.
+constexpr int kMaxBandedHp = 115;
+
 LevelGenerator::Level MakeLevel(int n, int levelCount, int32_t ballCount, SeededRandom& rng) {
     const double t = levelCount > 1 ? static_cast<double>(n - 1) / (levelCount - 1) : 0.0;
     const int balls = LevelGenerator::BallsPlayed(ballCount);
@@ -68,7 +71,8 @@ LevelGenerator::Level MakeLevel(int n, int levelCount, int32_t ballCount, Seeded
             if (!on[x]) continue;
             double hp = base * (0.6 + 0.8 * rng.Unit());
             if (rng.Chance(toughChance)) hp *= 1.8;
-            row[x] = {kNormal, std::max(1, static_cast<int>(std::lround(hp)))};
+            // Above the top colour band a block keeps whatever tint its pooled object had.
+            row[x] = {kNormal, std::clamp(static_cast<int>(std::lround(hp)), 1, kMaxBandedHp)};
         }
         if (rng.Chance(explosiveChance)) {
             std::vector<int> blocks;
