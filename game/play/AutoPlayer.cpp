@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Platform.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/board/Block.h"
 #include "game/board/BlockManager.h"
@@ -46,6 +48,10 @@ float AutoPlayer::ChooseAngle(const PlaySceneManager& manager, int round) {
 }
 
 void AutoPlayer::Update() {
+    if (!result_.empty()) {
+        if (engine::Time::unscaledTime >= quitAt_) engine::Application::Quit();
+        return;
+    }
     GameObject* object = GameObject::Find("PlaySceneManager");
     auto* manager = object ? object->GetComponent<PlaySceneManager>() : nullptr;
     engine::Camera* camera = engine::Camera::main();
@@ -100,7 +106,9 @@ void AutoPlayer::Finish(const PlaySceneManager& manager, const char* how) {
     std::printf("%s\n", result_.c_str());
     std::fflush(stdout);
     Options().exitCode = std::string(how) == "won" ? 0 : (std::string(how) == "lost" ? 3 : 4);
-    engine::Application::Quit();
+    // In a window the end panel stays up a moment, so a watcher sees how it ended.
+    quitAt_ = engine::Time::unscaledTime + (engine::Engine::Current().headless() ? 0.0 : 3.0);
+    if (engine::Time::unscaledTime >= quitAt_) engine::Application::Quit();
 }
 
 }  // namespace game

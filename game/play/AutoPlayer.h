@@ -25,6 +25,7 @@ class AutoPlayer : public engine::Component {
 
   private:
     void Finish(const PlaySceneManager& manager, const char* how);
+    double quitAt_ = 0;  // real time at which a finished run quits
 
     enum class Phase { Waiting, Pressing, Released };
     Phase phase_ = Phase::Waiting;
