@@ -61,9 +61,22 @@ void Image::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Re
     float ys[4] = {r.y, r.y + B, r.y + r.height - T, r.y + r.height};
     float us[4] = {0, b.left / natural.x, 1 - b.right / natural.x, 1};
     float vs[4] = {1, 1 - b.bottom / natural.y, b.top / natural.y, 0};  // texture v runs down
+    // The slices' corners in pixels, shared by neighbouring slices. Unrotated, they sit on
+    // whole pixels: a renderer that rounds each quad's position and size apart (the software
+    // one does) would otherwise open one-pixel seams between the slices.
+    Vec2 corner[4][4];
+    const bool upright = px.b == 0 && px.c == 0;
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            Vec2 p = px.Apply({xs[i], ys[j]});
+            corner[j][i] = upright ? Vec2{std::round(p.x), std::round(p.y)} : p;
+        }
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            quad(tex, xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j + 1]}, {us[i + 1], vs[j]});
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            draw.batch->Quad(tex, corner[j + 1][i], corner[j + 1][i + 1], corner[j][i + 1],
+                             corner[j][i], {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, c);
+        }
 }
 
 }  // namespace engine

@@ -85,6 +85,28 @@ TEST_F(CanvasDrawTest, MasksClipAndSlicedPanelsKeepTheirCorners) {
     EXPECT_PIXEL(PxX(560), PxY(400), 0, 0, 0);
 }
 
+TEST_F(CanvasDrawTest, SlicedPanelsOffThePixelGridShowNoSeams) {
+    MakeCamera(10);  // black behind
+    Canvas* c = UIFactory::CreateCanvas("C");
+    auto panel = Sprite::FromFile(std::string(NV_TEST_FIXTURES) + "/render/panel.svg");
+    ASSERT_TRUE(panel);
+    panel->SetBorder(16, 8, 16, 8);
+    // Slice edges fall between pixels on both axes.
+    Image* sliced =
+        Box(&c->gameObject(), {541.3f, 401.7f}, {801.4f, 203.1f}, Color::White(), panel);
+    sliced->type = ImageType::Sliced;
+    eng->RunFrame();
+    const int row = PxY(401.7f), column = PxX(541.3f);
+    for (int x = PxX(145); x <= PxX(938); ++x) {
+        SDL_Color p = Pixel(x, row);
+        EXPECT_FALSE(Near(p, 0, 0, 0, 40)) << "seam at column " << x;
+    }
+    for (int y = PxY(498); y <= PxY(305); ++y) {
+        SDL_Color p = Pixel(column, y);
+        EXPECT_FALSE(Near(p, 0, 0, 0, 40)) << "seam at row " << y;
+    }
+}
+
 TEST_F(CanvasDrawTest, ScreenSpaceBurstsDrawWithTheirCanvasInReferenceUnits) {
     MakeCamera(10);
     Canvas* c = UIFactory::CreateCanvas("C");
