@@ -84,6 +84,8 @@ void BuildPlayScene() {
     auto* count = countObject->AddComponent<engine::TextMesh>("0");
     count->fontSize = 32;
     count->bold = true;
+    // Standing on its point above the launch point, clear of the waiting ball and its glow.
+    count->anchor = engine::TextAnchor::LowerCenter;
     count->sortingOrder = L::kOrderLabel;
 
     // Walls on the preview ray's layer, enclosing the board; the floor below the launch line.
