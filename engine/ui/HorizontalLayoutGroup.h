@@ -1,14 +1,12 @@
 #pragma once
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LinearLayoutGroup.h"
 
 namespace engine {
 
 // Children side by side from the left, `spacing` apart.
-class HorizontalLayoutGroup : public LayoutGroup {
+class HorizontalLayoutGroup : public LinearLayoutGroup {
   public:
-    float spacing = 0;
-    void FitSize() override;
-    void PlaceChildren() override;
+    HorizontalLayoutGroup() : LinearLayoutGroup(true) {}
 };
 
 }  // namespace engine

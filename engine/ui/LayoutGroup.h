@@ -39,8 +39,3 @@ class LayoutGroup : public Component {
 };
 
 }  // namespace engine
-
-#include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
-#include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/VerticalLayoutGroup.h"

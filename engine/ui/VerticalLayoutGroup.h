@@ -1,14 +1,12 @@
 #pragma once
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LinearLayoutGroup.h"
 
 namespace engine {
 
 // Children one below the other from the top, `spacing` apart.
-class VerticalLayoutGroup : public LayoutGroup {
+class VerticalLayoutGroup : public LinearLayoutGroup {
   public:
-    float spacing = 0;
-    void FitSize() override;
-    void PlaceChildren() override;
+    VerticalLayoutGroup() : LinearLayoutGroup(false) {}
 };
 
 }  // namespace engine

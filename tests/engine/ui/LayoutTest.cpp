@@ -1,8 +1,11 @@
 #include "engine/render/Window.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/engine/render/OffscreenTest.h"
 #include "tests/engine/ui/UITestSupport.h"
 
