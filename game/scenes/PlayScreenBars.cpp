@@ -27,17 +27,22 @@ constexpr int kPowerUpPrice = 100;
 
 // A small dark pill with a line of text, hung on the lower edge of a round button.
 engine::Text* AddTag(GameObject* button, const std::string& text, engine::Color color) {
-    ImageLook pill;
-    pill.sprite = art::kPanel;
-    pill.color = kPill;
-    pill.sliced = true;
-    pill.sliceScale = 2;
-    engine::Image* tag = AddImage(button, "Tag", At({0.5f, 0}, {0, -18}, {118, 48}), pill);
+    engine::Image* tag = AddImage(button, "Tag", At({0.5f, 0}, {0, -18}, {118, 48}), Pill(2));
     TextLook look;
     look.size = 34;
     look.bold = true;
     look.color = color;
     return AddText(&tag->gameObject(), "Text", Fill(), text, look);
+}
+
+// A bar across the whole width, on the screen's lower (0) or upper (1) edge.
+Box EdgeBar(float edge, float height) {
+    Box box;
+    box.anchorMin = {0, edge};
+    box.anchorMax = {1, edge};
+    box.pivot = {0.5f, edge};
+    box.size = {0, height};
+    return box;
 }
 
 // A floating "+N" that the gold rewards animate; hidden until then.
@@ -58,12 +63,7 @@ void AddGoldPlus(GameObject* bar, const std::string& name, const std::string& te
 
 void BuildTopBar(ScreenBuild& build) {
     PlaySceneManager& c = build.controller;
-    Box barBox;
-    barBox.anchorMin = {0, 1};
-    barBox.anchorMax = {1, 1};
-    barBox.pivot = {0.5f, 1};
-    barBox.size = {0, kTopBarHeight};
-    GameObject* bar = Node(build.canvas, "TopBar", barBox);
+    GameObject* bar = Node(build.canvas, "TopBar", EdgeBar(1, kTopBarHeight));
 
     // Pause, with the level beside it.
     engine::Button* pause =
@@ -88,13 +88,8 @@ void BuildTopBar(ScreenBuild& build) {
 
     // Gold, right-most; the video offer and the gift to its left.
     constexpr float kGoldWidth = 270, kRound = 112, kGap = 18;
-    ImageLook pillLook;
-    pillLook.sprite = art::kPanel;
-    pillLook.color = kPill;
-    pillLook.sliced = true;
-    pillLook.sliceScale = 0.9f;
-    engine::Image* gold =
-        AddImage(bar, "GoldDisplay", At({1, 0.5f}, {-kSideMargin, 0}, {kGoldWidth, 104}), pillLook);
+    engine::Image* gold = AddImage(bar, "GoldDisplay",
+                                   At({1, 0.5f}, {-kSideMargin, 0}, {kGoldWidth, 104}), Pill(0.9f));
     GameObject* goldObject = &gold->gameObject();
     ImageLook rim;
     rim.sprite = art::kPanelOutline;
@@ -148,12 +143,7 @@ void BuildTopBar(ScreenBuild& build) {
 
 void BuildBottomBar(ScreenBuild& build) {
     PlaySceneManager& c = build.controller;
-    Box barBox;
-    barBox.anchorMin = {0, 0};
-    barBox.anchorMax = {1, 0};
-    barBox.pivot = {0.5f, 0};
-    barBox.size = {0, kBottomBarHeight};
-    GameObject* bar = Node(build.canvas, "BottomBar", barBox);
+    GameObject* bar = Node(build.canvas, "BottomBar", EdgeBar(0, kBottomBarHeight));
 
     // The aiming slider: its value is the aim angle. Dragging right aims right, so the
     // smaller angles lie to the right.
@@ -161,11 +151,7 @@ void BuildBottomBar(ScreenBuild& build) {
     GameObject* sliderObject =
         Node(bar, "SliderForLaunch", Centered({-130, 0}, {kSliderWidth, 140}));
     // A dark groove catches the finger over the slider's whole height.
-    ImageLook groove;
-    groove.sprite = art::kPanel;
-    groove.color = kPill;
-    groove.sliced = true;
-    groove.sliceScale = 0.75f;
+    ImageLook groove = Pill(0.75f);
     groove.catchesPointer = true;
     AddImage(sliderObject, "Groove", Centered({0, 0}, {kSliderWidth, 116}), groove);
     constexpr float kTravel = kSliderWidth * 0.5f - 100;  // the knob's centre, either way
@@ -204,11 +190,7 @@ void BuildBottomBar(ScreenBuild& build) {
     c.CallBackButton = &recall->gameObject();
 
     // The speed of a fast-forwarded volley.
-    ImageLook badgeLook;
-    badgeLook.sprite = art::kPanel;
-    badgeLook.color = kPill;
-    badgeLook.sliced = true;
-    badgeLook.sliceScale = 1.2f;
+    ImageLook badgeLook = Pill(1.2f);
     engine::Image* badge =
         AddImage(bar, "SpeedBadge", At({0, 0.5f}, {kSideMargin, 0}, {190, 96}), badgeLook);
     GameObject* badgeObject = &badge->gameObject();
@@ -234,13 +216,8 @@ void BuildBottomBar(ScreenBuild& build) {
                                         RoundButton(kGold), [&c] { c.PowerUpBought(); });
     GameObject* powerUpObject = &powerUp->gameObject();
     AddIcon(powerUpObject, "Icon", art::kPowerUp, {0, 8}, 86);
-    ImageLook price;
-    price.sprite = art::kPanel;
-    price.color = kPill;
-    price.sliced = true;
-    price.sliceScale = 2;
     engine::Image* tag =
-        AddImage(powerUpObject, "Price", At({0.5f, 0}, {0, -30}, {140, 52}), price);
+        AddImage(powerUpObject, "Price", At({0.5f, 0}, {0, -30}, {140, 52}), Pill(2));
     AddIcon(&tag->gameObject(), "Coin", art::kCoin, {-36, 0}, 40);
     TextLook priceLook;
     priceLook.size = 36;

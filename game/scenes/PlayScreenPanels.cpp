@@ -70,12 +70,7 @@ engine::Text* AddLine(const Panel& p, const std::string& name, const std::string
 
 // A pill showing the gold total, kept equal to the top bar's by the status.
 void AddGoldLine(ScreenBuild& build, const Panel& p, float y) {
-    ImageLook pill;
-    pill.sprite = art::kPanel;
-    pill.color = kPill;
-    pill.sliced = true;
-    pill.sliceScale = 0.9f;
-    engine::Image* image = AddImage(p.card, "Gold", Centered({0, y}, {300, 96}), pill);
+    engine::Image* image = AddImage(p.card, "Gold", Centered({0, y}, {300, 96}), Pill(0.9f));
     AddIcon(&image->gameObject(), "Coin", art::kCoin, {-96, 0}, 72);
     TextLook look;
     look.size = 54;

@@ -125,6 +125,15 @@ engine::Image* AddIcon(engine::GameObject* parent, const std::string& name, cons
     return AddImage(parent, name, Centered(position, {size, size}), look);
 }
 
+ImageLook Pill(float sliceScale) {
+    ImageLook look;
+    look.sprite = art::kPanel;
+    look.color = kPill;
+    look.sliced = true;
+    look.sliceScale = sliceScale;
+    return look;
+}
+
 ButtonLook RoundButton(engine::Color face) {
     return {art::kButtonRound, face, false};
 }

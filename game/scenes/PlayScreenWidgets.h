@@ -79,6 +79,9 @@ engine::Image* AddIcon(engine::GameObject* parent, const std::string& name, cons
                        engine::Vec2 position, float size,
                        engine::Color color = engine::Color::White());
 
+// The dark sliced pill behind counts, prices and the slider, its edges drawn at `sliceScale`.
+ImageLook Pill(float sliceScale);
+
 // The common faces.
 ButtonLook RoundButton(engine::Color face);
 ButtonLook WideButton(engine::Color face);
