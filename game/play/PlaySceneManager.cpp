@@ -24,11 +24,9 @@ namespace game {
 using engine::GameObject;
 using engine::Vec3;
 
-namespace {
-void Show(GameObject* object, bool show) {
+void PlaySceneManager::Show(GameObject* object, bool show) {
     if (object) object->SetActive(show);
 }
-}  // namespace
 
 void PlaySceneManager::Awake() {
     Informations::CurrentlyInMenuScene = false;

@@ -184,6 +184,8 @@ class PlaySceneManager : public engine::Component {
     void InterstitialUpdate();
 
   private:
+    // Shows or hides a scene object the scene may lack.
+    static void Show(engine::GameObject* object, bool show);
     // set-up
     void MakeTheLevelHarder();
     void VisualBall_Create();

@@ -14,13 +14,8 @@
 namespace game {
 
 using engine::DateTime;
-using engine::GameObject;
 
 namespace {
-void Show(GameObject* object, bool show) {
-    if (object) object->SetActive(show);
-}
-
 // At least that many minutes between the two times, in either direction of the clock.
 bool MinutesApart(DateTime a, DateTime b, int minutes) {
     int64_t d = a.ticks - b.ticks;

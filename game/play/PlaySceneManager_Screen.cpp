@@ -15,12 +15,6 @@ namespace game {
 
 using engine::GameObject;
 
-namespace {
-void Show(GameObject* object, bool show) {
-    if (object) object->SetActive(show);
-}
-}  // namespace
-
 void PlaySceneManager::PauseMenu_Open() {
     PlayClickSound();
     Show(PauseMenuContainer, true);

@@ -20,12 +20,6 @@ namespace game {
 using engine::GameObject;
 using engine::Vec3;
 
-namespace {
-void Show(GameObject* object, bool show) {
-    if (object) object->SetActive(show);
-}
-}  // namespace
-
 engine::Routine PlaySceneManager::LaunchTheBalls() {
     DidFirstBallTouch = false;
     CanLaunch = false;
