@@ -11,7 +11,6 @@ shift || true
 packages=(cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
-[ "$mode" = test ] && packages+=(clang xvfb)
 
 missing=()
 for p in "${packages[@]}"; do
