@@ -9,10 +9,6 @@ RectTransform* LayoutGroup::rectTransform() const {
     return GetComponent<RectTransform>();
 }
 
-bool LayoutGroup::LaidOut(const RectTransform& child) {
-    return child.gameObject().activeSelf() && !child.gameObject().destroyed();
-}
-
 void LayoutGroup::SetChildTopLeft(RectTransform& child, float x, float y, Vec2 size) const {
     child.anchorMin = {0, 1};
     child.anchorMax = {0, 1};

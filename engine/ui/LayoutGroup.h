@@ -35,7 +35,6 @@ class LayoutGroup : public Component {
     // Places a child's rectangle with its top-left corner at (x, y) below the group's
     // top-left corner (y grows downwards), with the given size.
     void SetChildTopLeft(RectTransform& child, float x, float y, Vec2 size) const;
-    static bool LaidOut(const RectTransform& child);
 };
 
 }  // namespace engine

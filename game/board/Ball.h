@@ -32,7 +32,6 @@ class Ball : public engine::Component {
     void StopTheBall();
     void CallBack_Start();
     int ReturnCurrentDamage() const { return ball_CurrentDamage; }
-    bool IsCalledBack() const { return CallBack; }
     engine::Rigidbody2D* body() const { return ball_RB; }
 
   private:

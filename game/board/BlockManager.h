@@ -55,7 +55,6 @@ class BlockManager : public engine::Component {
     const GameGrid* grid() const { return gameGrid.get(); }
     engine::Vec3 BoardCentre() const;
     size_t RowsWaiting() const;
-    bool DidWin() const { return DidPlayerWin; }
 
   private:
     void PlaceASingleBlock(int hp, int x, int y, int blockType);
