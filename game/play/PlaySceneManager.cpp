@@ -219,10 +219,10 @@ void PlaySceneManager::PlayerLost() {
 
 void PlaySceneManager::KeepPlaying_Check() {
     if (!levelEnded_ || levelWon_) return;  // the fail panel only
-    if (Informations::TotalGold < 100) return;
+    if (Informations::TotalGold < KeepPlayingPrice) return;
     PlayClickSound();
     PlaySound(2);
-    Informations::TotalGold -= 100;
+    Informations::TotalGold -= KeepPlayingPrice;
     if (PlayScene_Animator) PlayScene_Animator->SetInteger("CurrentScreen", 0);
     Show(FailContainer, false);
     KeepPlaying();

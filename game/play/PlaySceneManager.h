@@ -97,6 +97,9 @@ class PlaySceneManager : public engine::Component {
     float FastForward_Timer = 6.0f;
     static constexpr float FastForward_Max = 3.0f;
     static constexpr int LevelWonGoldReward = 10;
+    // Gold prices of the power-up and of playing on after a loss.
+    static constexpr int PowerUpPrice = 100;
+    static constexpr int KeepPlayingPrice = 100;
     engine::Vec2 LaunchPos;
     int BallSpawnAmount = 80;
     static constexpr float BallLaunchPower = 25;

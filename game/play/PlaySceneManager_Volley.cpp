@@ -139,9 +139,9 @@ void PlaySceneManager::PowerUpTheBalls(int powerUpAmount) {
 void PlaySceneManager::PowerUpBought() {
     // Between volleys only, and never once the level has ended.
     if (levelEnded_ || UIOpen || CurrentlyMovingBallCount > 0 || VolleyLaunching()) return;
-    if (Informations::TotalGold < 100) return;
+    if (Informations::TotalGold < PowerUpPrice) return;
     PlaySound(1);
-    Informations::TotalGold -= 100;
+    Informations::TotalGold -= PowerUpPrice;
     if (particleSystem_PowerUpButton) particleSystem_PowerUpButton->Play();
     PowerUpTheBalls(BallSpawnAmount);
     UpdateGoldUI();

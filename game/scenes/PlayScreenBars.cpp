@@ -23,8 +23,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kPowerUpPrice = 100;
-
 // A small dark pill with a line of text, hung on the lower edge of a round button.
 engine::Text* AddTag(GameObject* button, const std::string& text, engine::Color color) {
     engine::Image* tag = AddImage(button, "Tag", At({0.5f, 0}, {0, -18}, {118, 48}), Pill(2));
@@ -223,11 +221,11 @@ void BuildBottomBar(ScreenBuild& build) {
     priceLook.size = 36;
     priceLook.bold = true;
     priceLook.color = kGoldLight;
-    AddText(&tag->gameObject(), "Text", Centered({16, 0}, {80, 48}), std::to_string(kPowerUpPrice),
-            priceLook);
+    AddText(&tag->gameObject(), "Text", Centered({16, 0}, {80, 48}),
+            std::to_string(PlaySceneManager::PowerUpPrice), priceLook);
     c.PowerUpButton = powerUpObject;
     c.ColoringList.push_back(static_cast<engine::Image*>(powerUp->targetGraphic));
-    build.status->AddPricedButton(powerUp, kPowerUpPrice);
+    build.status->AddPricedButton(powerUp, PlaySceneManager::PowerUpPrice);
 
     // Its burst plays beside the button, so it goes on while the launch hides the button.
     GameObject* burstObject =

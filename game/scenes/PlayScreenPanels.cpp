@@ -19,8 +19,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kKeepPlayingPrice = 100;
-
 struct Panel {
     GameObject* container;
     GameObject* card;
@@ -186,9 +184,9 @@ void BuildFail(ScreenBuild& build) {
     priceLook.size = 48;
     priceLook.bold = true;
     AddText(&price->gameObject(), "Text", Centered({24, 0}, {100, 70}),
-            std::to_string(kKeepPlayingPrice), priceLook);
+            std::to_string(PlaySceneManager::KeepPlayingPrice), priceLook);
     c.ColoringList.push_back(static_cast<engine::Image*>(keep->targetGraphic));
-    build.status->AddPricedButton(keep, kKeepPlayingPrice);
+    build.status->AddPricedButton(keep, PlaySceneManager::KeepPlayingPrice);
     AddLine(p, "KeepPlayingDetail", "Clears the three bottom rows", -170, 38);
 
     AddCaptionButton(p.card, "FailRestartButton", Centered({-165, -330}, {310, 130}), kPlainButton,
