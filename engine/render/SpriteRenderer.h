@@ -1,9 +1,7 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/ColorTarget.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/WorldDrawable.h"
+#include "engine/render/WorldRenderer.h"
 
 namespace engine {
 
@@ -11,28 +9,21 @@ namespace engine {
 // scaled by the transform's world rotation and scale, tinted by `color` (alpha included).
 // A null sprite draws a plain tinted rectangle. Hidden when its object is inactive or the
 // component is disabled.
-class SpriteRenderer : public Component, public ColorTarget, public WorldDrawable {
+class SpriteRenderer : public WorldRenderer {
   public:
     SpriteRef sprite;
-    Color color = Color::White();
-    int sortingOrder = 0;
     Vec2 size{1, 1};
     bool flipX = false;
     bool flipY = false;
 
     SpriteRenderer() = default;
     explicit SpriteRenderer(SpriteRef s, Vec2 worldSize = {1, 1}, Color c = Color::White())
-        : sprite(std::move(s)), color(c), size(worldSize) {}
+        : sprite(std::move(s)), size(worldSize) {
+        color = c;
+    }
 
-    Color GetColor() const override { return color; }
-    void SetColor(Color c) override { color = c; }
-
-    int drawOrder() const override { return sortingOrder; }
     bool drawVisible() const override;
     void DrawWorld(const WorldView& view) override;
-
-  protected:
-    void Awake() override { RegisterDrawable(*this); }
 };
 
 }  // namespace engine

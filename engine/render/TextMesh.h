@@ -1,12 +1,10 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/ColorTarget.h"
 #include "engine/render/TextAnchor.h"
 #include "engine/render/TextLayout.h"
-#include "engine/render/WorldDrawable.h"
+#include "engine/render/WorldRenderer.h"
 
 namespace engine {
 
@@ -14,14 +12,12 @@ namespace engine {
 // Size rule: one line is fontSize * characterSize / 4 world units high (the defaults give a
 // one-unit line), times the transform's world scale. `anchor` says which point of the text
 // block sits on the transform's position; `alignment` lines the lines up with each other.
-class TextMesh : public Component, public ColorTarget, public WorldDrawable {
+class TextMesh : public WorldRenderer {
   public:
     int fontSize = 40;
     float characterSize = 0.1f;
     TextAnchor anchor = TextAnchor::MiddleCenter;
     TextAlignment alignment = TextAlignment::Center;
-    Color color = Color::White();
-    int sortingOrder = 0;
     bool bold = false;
 
     TextMesh() = default;
@@ -34,15 +30,8 @@ class TextMesh : public Component, public ColorTarget, public WorldDrawable {
     // Size of the laid-out block in world units (before the transform's scale).
     Vec2 bounds();
 
-    Color GetColor() const override { return color; }
-    void SetColor(Color c) override { color = c; }
-
-    int drawOrder() const override { return sortingOrder; }
     bool drawVisible() const override;
     void DrawWorld(const WorldView& view) override;
-
-  protected:
-    void Awake() override { RegisterDrawable(*this); }
 
   private:
     void Relayout(float pixelHeight);
