@@ -71,18 +71,12 @@ SDL_Texture* ParticleSystem::Texture(float pixelSize) {
 }
 
 void ParticleSystem::DrawWorld(const WorldView& view) {
-    float biggest = std::max(burst.sizeStart, burst.sizeEnd) * view.pixelsPerUnit;
-    SDL_Texture* tex = Texture(biggest);
-    if (!tex) return;
-    for (int i = 0; i < alive_; ++i) {
-        const Particle& p = particles_[i];
-        float t = p.age / p.life;
-        float half = Lerp(burst.sizeStart, burst.sizeEnd, t) * 0.5f * view.pixelsPerUnit;
-        if (half <= 0) continue;
-        Vec2 c = view.ToPixels(p.position);
-        view.batch->Rect(tex, c.x - half, c.y - half, c.x + half, c.y + half, {0, 0}, {1, 1},
-                         Lerp(burst.colorStart, burst.colorEnd, t));
-    }
+    // The camera's mapping as an affine one: world particles draw as screen ones do.
+    const float ppu = view.pixelsPerUnit;
+    Affine2D worldToPixels{ppu, 0, 0, -ppu, 0, 0};
+    worldToPixels.tx = view.viewWidth * 0.5f - view.cameraPosition.x * ppu;
+    worldToPixels.ty = view.viewHeight * 0.5f + view.cameraPosition.y * ppu;
+    DrawScreen(*view.batch, worldToPixels);
 }
 
 void ParticleSystem::DrawScreen(SpriteBatch& batch, const Affine2D& canvasToPixels) {
