@@ -80,7 +80,8 @@ void BuildPlayScene() {
     Place("LaunchPointCircle", {0, L::kAimMarkerDistance, 0}, launchPoint);
     Place("Balls", {0, L::kLaunchY, 0});
     Place("TrajectoryPointPool", {0, 0, 0});
-    GameObject* countObject = Place("BallCountText", {0, L::kLaunchY + 1, 0});
+    GameObject* countObject =
+        Place("BallCountText", {0, L::kLaunchY + PlaySceneManager::BallCountTextOffset, 0});
     auto* count = countObject->AddComponent<engine::TextMesh>("0");
     count->fontSize = 32;
     count->bold = true;
