@@ -471,32 +471,33 @@ class Mapper {
         return true;
     }
 
-    bool Logins(const Object& r, const std::string& p, std::shared_ptr<DailyLogins>& out,
-                SaveFileLayout& layout) {
+    // A generic list of records; a record object that appears twice in the graph becomes the
+    // same shared record, as the store expects.
+    template <class Record, class ReadFields>
+    bool RecordList(const Object& r, const std::string& p, const char* member,
+                    const char* className,
+                    std::shared_ptr<std::vector<std::shared_ptr<Record>>>& out,
+                    std::optional<int32_t>& capacity, std::optional<int32_t>& version,
+                    std::unordered_map<const Object*, std::shared_ptr<Record>>& seen,
+                    ReadFields readFields) {
         const Object* list;
         ListView l;
-        const std::string path = p + ".DailyLoginList";
-        if (!ClassMember(r, p, "DailyLoginList", list)) return false;
+        const std::string path = p + "." + member;
+        if (!ClassMember(r, p, member, list)) return false;
         if (!list) return true;
         if (!List(*list, path, false, l)) return false;
-        layout.dailyLoginCapacity = l.capacity;
-        layout.dailyLoginVersion = l.version;
-        out = std::make_shared<DailyLogins>();
+        capacity = l.capacity;
+        version = l.version;
+        out = std::make_shared<std::vector<std::shared_ptr<Record>>>();
         out->reserve(static_cast<size_t>(l.size));
         for (int32_t k = 0; k < l.size; ++k) {
             const std::string at = path + "[" + std::to_string(k) + "]";
-            const Object* o = Element(l, k, at, "DailyLogin");
+            const Object* o = Element(l, k, at, className);
             if (!o) return false;
-            auto& record = logins_[o];
+            auto& record = seen[o];
             if (!record) {
-                auto made = std::make_shared<DailyLogin>();
-                if (!Bool(*o, at, "completed", made->completed) ||
-                    !Bool(*o, at, "collected", made->collected) ||
-                    !Text(*o, at, "text", made->text) ||
-                    !Int(*o, at, "rewardAmount", made->rewardAmount) ||
-                    !Int(*o, at, "currentAmount", made->currentAmount) ||
-                    !Int(*o, at, "goalAmount", made->goalAmount))
-                    return false;
+                auto made = std::make_shared<Record>();
+                if (!readFields(*o, at, *made)) return false;
                 record = std::move(made);
             }
             out->push_back(record);
@@ -504,39 +505,32 @@ class Mapper {
         return true;
     }
 
+    bool Logins(const Object& r, const std::string& p, std::shared_ptr<DailyLogins>& out,
+                SaveFileLayout& layout) {
+        return RecordList(r, p, "DailyLoginList", "DailyLogin", out, layout.dailyLoginCapacity,
+                          layout.dailyLoginVersion, logins_,
+                          [this](const Object& o, const std::string& at, DailyLogin& d) {
+                              return Bool(o, at, "completed", d.completed) &&
+                                     Bool(o, at, "collected", d.collected) &&
+                                     Text(o, at, "text", d.text) &&
+                                     Int(o, at, "rewardAmount", d.rewardAmount) &&
+                                     Int(o, at, "currentAmount", d.currentAmount) &&
+                                     Int(o, at, "goalAmount", d.goalAmount);
+                          });
+    }
+
     bool QuestsOf(const Object& r, const std::string& p, std::shared_ptr<Quests>& out,
                   SaveFileLayout& layout) {
-        const Object* list;
-        ListView l;
-        const std::string path = p + ".QuestList";
-        if (!ClassMember(r, p, "QuestList", list)) return false;
-        if (!list) return true;
-        if (!List(*list, path, false, l)) return false;
-        layout.questCapacity = l.capacity;
-        layout.questVersion = l.version;
-        out = std::make_shared<Quests>();
-        out->reserve(static_cast<size_t>(l.size));
-        for (int32_t k = 0; k < l.size; ++k) {
-            const std::string at = path + "[" + std::to_string(k) + "]";
-            const Object* o = Element(l, k, at, "Quest");
-            if (!o) return false;
-            auto& record = quests_[o];
-            if (!record) {
-                auto made = std::make_shared<Quest>();
-                if (!Int(*o, at, "index", made->index) ||
-                    !Bool(*o, at, "completed", made->completed) ||
-                    !Bool(*o, at, "collected", made->collected) ||
-                    !Text(*o, at, "text", made->text) ||
-                    !Int(*o, at, "questType", made->questType) ||
-                    !Int(*o, at, "rewardAmount", made->rewardAmount) ||
-                    !Int(*o, at, "currentAmount", made->currentAmount) ||
-                    !Int(*o, at, "goalAmount", made->goalAmount))
-                    return false;
-                record = std::move(made);
-            }
-            out->push_back(record);
-        }
-        return true;
+        return RecordList(
+            r, p, "QuestList", "Quest", out, layout.questCapacity, layout.questVersion, quests_,
+            [this](const Object& o, const std::string& at, Quest& q) {
+                return Int(o, at, "index", q.index) && Bool(o, at, "completed", q.completed) &&
+                       Bool(o, at, "collected", q.collected) && Text(o, at, "text", q.text) &&
+                       Int(o, at, "questType", q.questType) &&
+                       Int(o, at, "rewardAmount", q.rewardAmount) &&
+                       Int(o, at, "currentAmount", q.currentAmount) &&
+                       Int(o, at, "goalAmount", q.goalAmount);
+            });
     }
 
     bool IntArray(const Object& holder, const Value& v, const std::string& path,
