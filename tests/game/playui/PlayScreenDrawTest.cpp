@@ -26,18 +26,9 @@ class PlayScreenDrawTest : public ::testing::Test {
         engine::EngineConfig config;
         config.headless = true;
         config.offscreen = true;
-        eng = std::make_unique<engine::Engine>(config);
-        Informations::ResetToProcessStart();
-        Informations::LatestLevel = 1;
-        Informations::CurrentLevelInt = 1;
-        Informations::LevelBallCount = std::make_shared<BallCounts>(3, 10);
         LevelRow row{};
         for (int x = 0; x < 9; ++x) row[x] = {1, 100 + x};  // labels fill the glyph pages
-        Informations::LoadedLevel = std::make_shared<LevelQueue>(4, row);
-        game::RegisterPlayScene();
-        eng->StartScene("PlayScene");
-        eng->RunFrames(30);
-        manager = GameObject::Find("PlaySceneManager")->GetComponent<game::PlaySceneManager>();
+        manager = playui::OpenPlayScene(eng, config, std::make_shared<LevelQueue>(4, row), 30);
     }
     void TearDown() override { eng.reset(); }
 

@@ -57,19 +57,11 @@ class PlayScreenLayoutTest : public ::testing::TestWithParam<WindowSize> {
         config.headless = true;
         config.width = GetParam().width;
         config.height = GetParam().height;
-        eng = std::make_unique<engine::Engine>(config);
-        Informations::ResetToProcessStart();
-        Informations::LatestLevel = 1;
-        Informations::CurrentLevelInt = 1;
-        Informations::LevelBallCount = std::make_shared<BallCounts>(3, 10);
         LevelRow row{};
         row[4][0] = 1;
         row[4][1] = 5;
-        Informations::LoadedLevel = std::make_shared<LevelQueue>(1, row);
-        game::RegisterPlayScene();
-        eng->StartScene("PlayScene");
-        eng->RunFrames(90);  // past the bars' entrance
-        manager = GameObject::Find("PlaySceneManager")->GetComponent<game::PlaySceneManager>();
+        // Past the bars' entrance.
+        manager = playui::OpenPlayScene(eng, config, std::make_shared<LevelQueue>(1, row), 90);
     }
     void TearDown() override { eng.reset(); }
 
