@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Slider.h"
@@ -16,6 +17,7 @@
 #include "game/board/Ball.h"
 #include "game/board/BlockManager.h"
 #include "game/board/ObjectPooler.h"
+#include "game/state/DailyQuestDay.h"
 #include "game/state/Informations.h"
 #include "game/state/SaveManager.h"
 
@@ -196,6 +198,8 @@ void PlaySceneManager::PlayerWon() {
             Informations::LatestLevel = level + 1;
         }
     }
+    // A win after midnight counts for the new day, not for the one the quest was given on.
+    DailyQuestDay::ResetOnNewDate(engine::Clock::Now());
     Informations::QuestDailyCurrentAmount += 1;
     UpdateGoldUI();
     levelEnded_ = true;

@@ -173,7 +173,7 @@ class PlaySceneManager : public engine::Component {
     void PauseMenu_UpdateSound();
     void PlaySound(int clipIndex);  // 1 power-up, 2 laser
     // The scene that leaving a level opens.
-    static const char* MenuSceneName();
+    static constexpr const char* MenuSceneName = "MenuScene";
     static constexpr const char* StartSceneName = "Start";
 
     // ---- gold rewards ----

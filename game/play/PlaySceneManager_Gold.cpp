@@ -1,5 +1,4 @@
 // The play scene's gold display, the free-gold gift and the rewarded-video offer.
-#include <cstdint>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -8,21 +7,11 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/play/PlaySceneManager.h"
+#include "game/startup/RewardTimers.h"
 #include "game/state/Informations.h"
 #include "game/state/SaveManager.h"
 
 namespace game {
-
-using engine::DateTime;
-
-namespace {
-// At least that many minutes between the two times, in either direction of the clock.
-bool MinutesApart(DateTime a, DateTime b, int minutes) {
-    int64_t d = a.ticks - b.ticks;
-    if (d < 0) d = -d;
-    return d >= static_cast<int64_t>(minutes) * 60 * DateTime::kTicksPerSecond;
-}
-}  // namespace
 
 void PlaySceneManager::UpdateGoldUI() {
     if (GoldText) GoldText->SetText(std::to_string(Informations::TotalGold));
@@ -32,7 +21,7 @@ void PlaySceneManager::UpdateGoldUI() {
 
 bool PlaySceneManager::CheckIfGetGoldReady() {
     if (Informations::GetGoldReady) return true;
-    if (MinutesApart(Informations::GetGold_LastCollectedTime, engine::Clock::Now(), 2)) {
+    if (RewardTimers::GiftReady(Informations::GetGold_LastCollectedTime, engine::Clock::Now())) {
         Informations::GetGoldReady = true;
         return true;
     }
@@ -55,7 +44,7 @@ void PlaySceneManager::GetGold() {
 
 void PlaySceneManager::CheckIfRewardedAdReady() {
     if (!Informations::RewardedAdReady &&
-        MinutesApart(Informations::RewardedAd_LastCollectedTime, engine::Clock::Now(), 5))
+        RewardTimers::VideoReady(Informations::RewardedAd_LastCollectedTime, engine::Clock::Now()))
         Informations::RewardedAdReady = true;
     Show(RewardedAdButton, Informations::RewardedAdReady);
 }

@@ -59,7 +59,7 @@ void PlaySceneManager::PauseMenu_MenuQuestionNo() {
 void PlaySceneManager::PauseMenu_MenuQuestionYes() {
     PlayClickSound();
     SetTimeScale(1);
-    engine::SceneManager::LoadScene(MenuSceneName());
+    engine::SceneManager::LoadScene(MenuSceneName);
 }
 
 void PlaySceneManager::PuaseMenu_Sound() {
@@ -108,11 +108,6 @@ void PlaySceneManager::ChangeNeonBorderColor() {
 void PlaySceneManager::ReleaseUI() {
     auto open = [](GameObject* o) { return o && o->activeSelf(); };
     UIOpen = levelEnded_ || open(PauseMenuContainer) || open(AdPopUpContainer);
-}
-
-const char* PlaySceneManager::MenuSceneName() {
-    // Until the menu scene exists, leaving a level goes back to the first scene.
-    return engine::SceneManager::Exists("MenuScene") ? "MenuScene" : StartSceneName;
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/scenes/StartScene.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,34 +9,32 @@
 #include "engine/render/Camera.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdServiceSettings.h"
+#include "game/menu/MenuSceneManager.h"
 #include "game/play/AutoPlayer.h"
 #include "game/play/LevelStarter.h"
 #include "game/play/PlaySceneManager.h"
 #include "game/play/StartOptions.h"
-#include "game/state/DontDestroyScript.h"
+#include "game/startup/DontDestroyScript.h"
+#include "game/startup/ScreenShotScript.h"
+#include "game/startup/TimeManager.h"
 #include "game/state/Informations.h"
-#include "game/state/ScreenShotScript.h"
-#include "game/state/TimeManager.h"
 
 namespace game {
 
 void StartScene::Start() {
     // The level asked for on the command line counts for the first opening only.
-    const int asked = Options().level;
+    int asked = Options().level;
     Options().level = 0;
-    if (asked == 0 && engine::SceneManager::Exists("MenuScene")) {
-        engine::SceneManager::LoadScene("MenuScene");
+    if (asked == 0 && !Options().autoplay) {
+        engine::SceneManager::LoadScene(MenuSceneManager::SceneName);
         return;
     }
-    int level = asked;
-    if (level == 0) {
-        const int levels = Informations::LevelBallCount
-                               ? static_cast<int>(Informations::LevelBallCount->size())
-                               : 0;
-        level = Informations::LatestLevel < 1 ? 1 : Informations::LatestLevel;
-        if (level > levels) level = levels;
+    // A self-playing run without a level plays the highest unlocked one.
+    if (asked == 0) {
+        const int levels = static_cast<int>(Informations::LevelBallCount->size());
+        asked = std::clamp(Informations::LatestLevel, 1, std::max(levels, 1));
     }
-    const std::string error = LevelStarter::PrepareLevel(level);
+    const std::string error = LevelStarter::PrepareLevel(asked);
     if (!error.empty()) {
         engine::Log::Error("The game cannot start: " + error);
         Options().exitCode = 1;

@@ -7,8 +7,8 @@ namespace game {
 
 // The first scene "Start". Its start-up object (DontDestroyScript with the AdManager, the
 // developer keys and a TimeManager) fills the store and survives; this component then opens
-// the menu, or the play scene at the level the command line asked for (the highest unlocked
-// one by default) while there is no menu or a level was asked for.
+// the menu, or the level the command line asked for (a self-playing run: the highest
+// unlocked one).
 class StartScene : public engine::Component {
   public:
     void Start() override;

@@ -1,5 +1,6 @@
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "game/play/LevelStarter.h"
 #include "game/state/SaveManager.h"
 #include "tests/game/play/PlaySceneFixture.h"
@@ -96,4 +97,36 @@ TEST_F(LevelFilesTest, ALevelThatCannotBeReadIsNotOpened) {
     manager->ReplayLevel();
     Reopened();
     EXPECT_EQ(Hp(0, 4), 7);
+}
+
+// The daily quest counts the wins of the date they are made on: a win after midnight, with
+// no menu in between, starts the new day's count instead of adding to yesterday's.
+TEST_F(LevelFilesTest, AWinAfterMidnightCountsForTheNewDay) {
+    auto at = [](int day, int hour, int minute) {
+        return engine::DateTime::FromParts(2026, 6, day, hour, minute, 0,
+                                           engine::DateTime::Kind::Local);
+    };
+    engine::DateTime now = at(1, 23, 58);
+    engine::Clock::SetOverride([&] { return now; });
+    Informations::QuestLastQuestGivenDate = at(1, 8, 0);
+    Informations::QuestDailyCurrentAmount = 4;
+    Informations::QuestDailyCompleted = false;
+
+    ASSERT_EQ(Prepare(1), "");
+    eng->StartScene("PlayScene");
+    Reopened();
+    now = at(2, 0, 1);
+    AimAndRelease(90);
+    ASSERT_TRUE(RunUntilReady());
+    ASSERT_TRUE(manager->LevelWon());
+    EXPECT_EQ(Informations::QuestDailyCurrentAmount, 1);
+    EXPECT_EQ(Informations::QuestLastQuestGivenDate, now);
+
+    // A second win the same new day adds to it.
+    manager->ReplayLevel();
+    Reopened();
+    AimAndRelease(90);
+    ASSERT_TRUE(RunUntilReady());
+    EXPECT_EQ(Informations::QuestDailyCurrentAmount, 2);
+    engine::Clock::SetOverride({});
 }

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
-#include "game/state/ScreenShotScript.h"
+#include "game/startup/ScreenShotScript.h"
 #include "tests/game/ads/TempFolder.h"
 
 TEST(ScreenShotScript, SpaceSavesTheNextFreeNumberAndMakesTheFolder) {

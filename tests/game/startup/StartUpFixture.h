@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "game/ads/AdManager.h"
 #include "game/scenes/GameContent.h"
-#include "game/state/DontDestroyScript.h"
+#include "game/startup/DontDestroyScript.h"
 #include "game/state/Informations.h"
 #include "game/state/SaveManager.h"
 #include "tests/game/ads/FakeAdService.h"
@@ -25,6 +25,7 @@ class StartUpTest : public ::testing::Test {
     static constexpr const char* kFirstScene = "Start";
     // Stands in for the play scene the first scene opens.
     static constexpr const char* kNextObject = "PlaySceneStandIn";
+    static constexpr const char* kMenuObject = "MenuSceneStandIn";
 
     void SetUp() override {
         previousAssets_ = engine::Folders::Assets();
@@ -35,11 +36,13 @@ class StartUpTest : public ::testing::Test {
             ++servicesMade;
             return std::static_pointer_cast<game::AdService>(service);
         });
-        // The game's own content, but with the play scene replaced: these tests are about
-        // what happens before it.
+        // The game's own content, but with the menu and the play scene replaced: these tests
+        // are about what happens before them.
         EXPECT_EQ(game::RegisterGameContent(), std::string(kFirstScene));
         engine::SceneManager::Register("PlayScene",
                                        [] { engine::GameObject::Create(kNextObject); });
+        engine::SceneManager::Register("MenuScene",
+                                       [] { engine::GameObject::Create(kMenuObject); });
         engine::SceneManager::Register("StartUpNextScene",
                                        [] { engine::GameObject::Create("SomethingElse"); });
     }

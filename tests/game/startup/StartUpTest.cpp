@@ -209,36 +209,44 @@ TEST_F(StartUpTest, ReturningToTheFirstSceneKeepsOneStartUpObjectAndAsksForNothi
     EXPECT_EQ(servicesMade, 1);
 }
 
-// (With a menu scene the first scene opens it instead; scenes cannot be unregistered, so that
-// path waits for the menu's own tests.)
-TEST_F(StartUpTest, WithoutAMenuTheFirstSceneOpensThePlaySceneAtTheRightLevel) {
+// The menu, unless the command line asked for a level; a self-playing run without one plays
+// the highest unlocked level.
+TEST_F(StartUpTest, TheFirstSceneOpensTheMenuOrTheLevelAskedFor) {
     struct Case {
         const char* name;
         int asked, latest;
+        bool autoplay;
+        const char* scene;
         int level;
     };
     const Case cases[] = {
-        {"highest unlocked level", 0, 3, 3},
-        {"beyond the last level: the last one", 0, 12, 8},
-        {"a level asked for", 5, 3, 5},
+        {"the menu", 0, 3, false, "MenuScene", 0},
+        {"a level asked for", 5, 3, false, "PlayScene", 5},
+        {"autoplay: highest unlocked level", 0, 3, true, "PlayScene", 3},
+        {"autoplay beyond the last level: the last one", 0, 12, true, "PlayScene", 8},
     };
-    ASSERT_FALSE(engine::SceneManager::Exists("MenuScene"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteSaveWithSkins(22);
         Informations::LatestLevel = c.latest;
         ASSERT_TRUE(SaveManager::SaveGame().ok);
         game::Options().level = c.asked;
+        game::Options().autoplay = c.autoplay;
         Launch();
         eng->RunFrame();
         game::Options().level = 0;
-        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "PlayScene");
+        game::Options().autoplay = false;
+        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), c.scene);
+        EXPECT_EQ(CountStartUpObjects(), 1);
+        EXPECT_EQ(service->interstitialLoads.size(), 1u);
+        if (c.level == 0) {
+            EXPECT_NE(GameObject::Find(kMenuObject), nullptr);
+            continue;
+        }
         EXPECT_NE(GameObject::Find(kNextObject), nullptr);
         EXPECT_EQ(Informations::CurrentLevelInt, c.level);
         ASSERT_TRUE(Informations::LoadedLevel);
         EXPECT_EQ(Informations::LoadedLevel->size(), 3u);
-        EXPECT_EQ(CountStartUpObjects(), 1);
-        EXPECT_EQ(service->interstitialLoads.size(), 1u);
     }
 }
 

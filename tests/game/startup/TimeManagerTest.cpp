@@ -3,7 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
-#include "game/state/TimeManager.h"
+#include "game/startup/TimeManager.h"
 #include "tests/engine/EngineFixture.h"
 
 using engine::DateTime;

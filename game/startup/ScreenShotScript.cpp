@@ -1,4 +1,4 @@
-#include "game/state/ScreenShotScript.h"
+#include "game/startup/ScreenShotScript.h"
 
 #include "engine/core/Folders.h"
 #include "engine/core/Input.h"

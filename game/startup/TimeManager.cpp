@@ -1,4 +1,4 @@
-#include "game/state/TimeManager.h"
+#include "game/startup/TimeManager.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/state/DontDestroyScript.h"
+#include "game/startup/DontDestroyScript.h"
 
 #include <algorithm>
 

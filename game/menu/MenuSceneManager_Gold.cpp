@@ -1,0 +1,73 @@
+// The menu's gold display, the free-gold gift and the rewarded-video offer.
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Platform.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdManager.h"
+#include "game/menu/MenuSceneManager.h"
+#include "game/startup/RewardTimers.h"
+#include "game/state/Informations.h"
+#include "game/state/SaveManager.h"
+
+namespace game {
+
+void MenuSceneManager::UpdateGoldUI() {
+    if (GoldText) GoldText->SetText(std::to_string(Informations::TotalGold));
+    const bool ready = CheckIfGetGoldReady();  // first: it may set the flag without an advert
+    Show(GetGoldContainer, ready && Informations::InterstitialAdReady);
+}
+
+bool MenuSceneManager::CheckIfGetGoldReady() {
+    if (Informations::GetGoldReady) return true;
+    if (RewardTimers::GiftReady(Informations::GetGold_LastCollectedTime, engine::Clock::Now())) {
+        Informations::GetGoldReady = true;
+        return true;
+    }
+    return false;
+}
+
+void MenuSceneManager::GetGold() {
+    if (!Informations::GetGoldReady) return;
+    PlayClickSound();
+    // The gift does not wait for the advert, nor depend on it being shown.
+    if (AdManager::instance) AdManager::instance->ShowInterstitialAd();
+    if (Menu_Animator) Menu_Animator->SetTrigger("GetGoldPlus");
+    Informations::TotalGold += 50;
+    Informations::GetGoldReady = false;
+    Informations::GetGold_LastCollectedTime = engine::Clock::Now();
+    UpdateGoldUI();
+    if (GetGoldAnimator) GetGoldAnimator->SetTrigger("GetGold");
+    SaveManager::SaveGame();
+}
+
+void MenuSceneManager::CheckIfRewardedAdReady() {
+    if (!Informations::RewardedAdReady &&
+        RewardTimers::VideoReady(Informations::RewardedAd_LastCollectedTime, engine::Clock::Now()))
+        Informations::RewardedAdReady = true;
+    Show(RewardedAdButton, Informations::RewardedAdReady);
+}
+
+void MenuSceneManager::AdPopUp_OpenClose(bool open) {
+    PlayClickSound();
+    Show(AdPopUpContainer, open);
+}
+
+void MenuSceneManager::ShowRewardedAd() {
+    AdPopUp_OpenClose(false);
+    // With no video loaded this only asks for one: nothing is paid and the offer stays.
+    if (AdManager::instance) AdManager::instance->ShowRewardedAd();
+}
+
+void MenuSceneManager::RewardedAdEarned() {
+    Show(RewardedAdButton, false);
+    if (Menu_Animator) Menu_Animator->SetTrigger("VideoAdPlus");
+    UpdateGoldUI();
+}
+
+void MenuSceneManager::InterstitialUpdate() {
+    UpdateGoldUI();
+}
+
+}  // namespace game

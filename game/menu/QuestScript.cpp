@@ -1,0 +1,116 @@
+#include "game/menu/QuestScript.h"
+
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/menu/MenuSceneManager.h"
+#include "game/state/Informations.h"
+#include "game/state/Quest.h"
+#include "game/state/SaveManager.h"
+
+namespace game {
+
+namespace {
+void Show(engine::GameObject* object, bool show) {
+    if (object) object->SetActive(show);
+}
+}  // namespace
+
+void QuestScript::Start() {
+    if (BackgroundImage) BackgroundImage->SetColor(Informations::CorrectColorLighter);
+}
+
+void QuestScript::SetStartingVariables(bool isDailyQuest) {
+    isDaily_ = isDailyQuest;
+    if (!isDailyQuest && quest) quest->currentAmount = Informations::LatestLevel - 1;
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    if (isDailyQuest)
+        button->onClick.AddListener([this] { CollectTheRewardDaily(); });
+    else
+        button->onClick.AddListener([this] { CollectTheReward(); });
+}
+
+void QuestScript::UpdateVisuals() {
+    if (!quest) return;
+    Quest& q = *quest;
+    const std::string reward = std::to_string(q.rewardAmount);
+    if (textGoal) textGoal->SetText(q.text);
+    if (textReward) textReward->SetText(reward);
+    if (collectedAnimText) collectedAnimText->SetText("+" + reward);
+    if (q.currentAmount > q.goalAmount) q.currentAmount = q.goalAmount;
+    if (slider) {
+        slider->maxValue = static_cast<float>(q.goalAmount);
+        slider->SetValueWithoutNotify(static_cast<float>(q.currentAmount));
+    }
+    if (q.currentAmount >= q.goalAmount) q.completed = true;
+    engine::GameObject* bar = slider ? &slider->gameObject() : nullptr;
+    Show(collectedGO, false);
+    Show(completedGO, false);
+    Show(bar, true);
+    if (q.collected) {
+        Show(collectedGO, true);
+        Show(bar, false);
+    } else if (q.completed) {
+        Show(bar, false);
+        Show(completedGO, true);
+    }
+}
+
+void QuestScript::ExtraUpdateForDailyQuest() {
+    if (!quest || quest->currentAmount < quest->goalAmount) return;
+    quest->completed = true;
+    Informations::QuestDailyCompleted = true;
+}
+
+void QuestScript::CollectTheReward() {
+    if (!quest || !quest->completed || quest->collected) return;
+    if (Informations::SoundOn && menuSceneManager) menuSceneManager->PlaySound(1);
+    Informations::TotalGold += quest->rewardAmount;
+    quest->collected = true;
+    SaveManager::SaveGame();
+    UpdateVisuals();
+    PlayCollectedAnimation();
+    if (menuSceneManager) {
+        menuSceneManager->UpdateGoldUI();
+        menuSceneManager->CheckForNotifications();
+    }
+}
+
+void QuestScript::CollectTheRewardDaily() {
+    // The store's daily flags decide: the view's copy may be older than a collection made
+    // through another copy of the entry.
+    if (!quest || !quest->completed || quest->collected || Informations::QuestDailyCollected)
+        return;
+    if (Informations::SoundOn && menuSceneManager) menuSceneManager->PlaySound(1);
+    Informations::TotalGold += quest->rewardAmount;
+    quest->collected = true;
+    Informations::QuestDailyCompleted = true;
+    Informations::QuestDailyCollected = true;
+    SaveManager::SaveGame();
+    UpdateVisuals();
+    PlayCollectedAnimation();
+    if (menuSceneManager) {
+        menuSceneManager->UpdateGoldUI();
+        menuSceneManager->CheckForNotifications();
+    }
+}
+
+void QuestScript::PlayCollectedAnimation() {
+    Show(collectedAnimGO, true);
+    if (animator) animator->SetTrigger("Collected");
+    StartCoroutine(HideCollectedAnim(collectedAnimClip ? collectedAnimClip->length : 0));
+}
+
+engine::Routine QuestScript::HideCollectedAnim(float seconds) {
+    co_await engine::Wait(seconds);
+    Show(collectedAnimGO, false);
+}
+
+}  // namespace game
