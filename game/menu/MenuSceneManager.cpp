@@ -37,6 +37,19 @@ void MenuSceneManager::Start() {
     StartFunctions();
 }
 
+void MenuSceneManager::Update() {
+    // Escape (a phone's back key) closes the topmost pop-up; with none open it does nothing:
+    // leaving the game stays the quit button's job.
+    if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+    auto open = [](GameObject* o) { return o && o->activeSelf(); };
+    if (open(AdPopUpContainer))
+        AdPopUp_OpenClose(false);
+    else if (open(QuestContainerGO))
+        OpenCloseQuestContainer(false);
+    else if (open(DailyLoginContainerGO))
+        OpenCloseDailyLogin(false);
+}
+
 void MenuSceneManager::StartFunctions() {
     Informations::CurrentlyInMenuScene = true;
     CreateLevelsUI();

@@ -99,6 +99,7 @@ class MenuSceneManager : public engine::Component {
     static constexpr float FirstPlayDelay = 1.0f;  // seconds before a new player's level 1
 
     void Start() override;
+    void Update() override;
 
     void StartFunctions();
     void LoadLevel(int lvl);

@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -157,4 +158,37 @@ TEST_F(MenuTest, ScreenSwitchesAndTheSoundSwitch) {
     EXPECT_TRUE(Shown(menu->SoundIcon_Off));
     menu->Main_Sound();
     EXPECT_TRUE(menu->AudioSource_Click->isPlaying());
+}
+
+TEST_F(MenuTest, EscapeClosesTheTopmostPopUpOnly) {
+    LaunchReturning({});
+    menu->OpenCloseDailyLogin(true);
+    menu->OpenCloseQuestContainer(true);
+    engine::Input::InjectKeyDown(engine::Key::Escape);
+    eng->RunFrame();
+    EXPECT_FALSE(Shown(menu->QuestContainerGO));
+    EXPECT_TRUE(Shown(menu->DailyLoginContainerGO));
+    engine::Input::InjectKeyDown(engine::Key::Escape);
+    eng->RunFrame();
+    EXPECT_FALSE(Shown(menu->DailyLoginContainerGO));
+    engine::Input::InjectKeyDown(engine::Key::Escape);
+    eng->RunFrame();
+    EXPECT_FALSE(engine::Application::QuitRequested());
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MenuScene");
+}
+
+TEST_F(MenuTest, ALevelWhoseFileIsMissingStaysInTheMenuWithAClearError) {
+    // One level more in the list than there are files.
+    LaunchReturning([] {
+        const int files = static_cast<int>(Informations::LevelBallCount->size());
+        Informations::LevelBallCount = Levels(files + 1);
+        Informations::LatestLevel = files + 1;
+    });
+    const int missing = static_cast<int>(menu->LevelButtons().size());
+    engine::LogCapture log;
+    menu->LoadLevel(missing);
+    eng->RunFrame();
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MenuScene");
+    EXPECT_TRUE(log.Contains("Level " + std::to_string(missing) + " cannot be played",
+                             engine::LogLevel::Error));
 }

@@ -1,0 +1,73 @@
+// Opening the menu: the level list of 500 buttons, the shop, the login calendar and the
+// quests built from the store, and the first frame that shows them (drawn offscreen at
+// 1080 x 1920, and simulated only). Compare with the 16.7 ms of a 60 Hz frame.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Platform.h"
+#include "game/menu/MenuSceneManager.h"
+#include "game/scenes/GameContent.h"
+#include "game/state/FirstRunTables.h"
+#include "game/state/Informations.h"
+
+namespace {
+
+// A player midway: 500 levels, level 240 the newest, the first-run tables in the store.
+void FillStore() {
+    Informations::ResetToProcessStart();
+    Informations::LevelBallCount = std::make_shared<BallCounts>(500, 40);
+    Informations::LatestLevel = 240;
+    Informations::PlayedALevel = true;
+    Informations::SoundOn = true;
+    Informations::BallSkinOwnedList = std::make_shared<SkinOwnership>(22, false);
+    (*Informations::BallSkinOwnedList)[0] = true;
+    Informations::DailyLoginList = FirstRunTables::DailyLoginCalendar();
+    Informations::QuestList = FirstRunTables::QuestTable();
+    // Seen today already: the calendar and the daily quest have nothing to advance or save.
+    Informations::DailyLoginLastIncreasedDate = engine::Clock::Now();
+    Informations::DailyLoginCurrentDay = 12;
+    Informations::QuestLastQuestGivenDate = engine::Clock::Now();
+    Informations::CorrectColor = engine::Color::FromBytes(235, 165, 0);
+    Informations::CorrectColorLighter = engine::Color::FromBytes(255, 185, 0);
+}
+
+void OpenMenu(benchmark::State& state, bool draw) {
+    engine::EngineConfig config;
+    config.headless = true;
+    config.offscreen = draw;
+    config.width = 1080;
+    config.height = 1920;
+    engine::Engine eng(config);
+    // Nothing is saved when the menu opens on a day already seen; a folder of its own anyway.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("nv-bench-menu-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::Folders::SetPersistentData(dir.string());
+    game::RegisterGameContent();
+    for (auto _ : state) {
+        FillStore();
+        eng.StartScene(game::MenuSceneManager::SceneName);
+        eng.RunFrame();  // built, started and shown
+        benchmark::DoNotOptimize(engine::GameObject::Find("MenuSceneManager"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+void BM_MenuOpen_Simulated(benchmark::State& state) {
+    OpenMenu(state, false);
+}
+void BM_MenuOpen_Drawn(benchmark::State& state) {
+    OpenMenu(state, true);
+}
+BENCHMARK(BM_MenuOpen_Simulated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuOpen_Drawn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
