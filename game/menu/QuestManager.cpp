@@ -1,5 +1,6 @@
 #include "game/menu/QuestManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -75,7 +76,8 @@ void QuestManager::CheckForNotifications() {
     if (Informations::QuestList)
         for (const auto& record : *Informations::QuestList) {
             if (!record) continue;
-            record->currentAmount = progress;
+            // Kept at most at the goal, as the entry shows it.
+            record->currentAmount = std::min(progress, record->goalAmount);
             if (record->currentAmount >= record->goalAmount) record->completed = true;
             if (record->completed && !record->collected) waiting = true;
         }

@@ -60,7 +60,7 @@ TEST_F(MenuTest, ReachedEntriesAreCollectableInAnyOrderAndPayOnceAcrossARestart)
     Click(&views[2]->button->gameObject());  // day 3 pays 120
     EXPECT_EQ(Informations::TotalGold, gold + 120);
     EXPECT_EQ(LookOf(*views[2]), Look::Collected);
-    EXPECT_TRUE(Shown(views[2]->collectedAnimGO));
+    EXPECT_TRUE(On(views[2]->collectedAnimGO));
     EXPECT_GT(menu->AudioSourceExtra->oneShotsPlaying(), 0);
     views[2]->CollectTheReward();
     EXPECT_EQ(Informations::TotalGold, gold + 120);

@@ -88,7 +88,10 @@ class MenuTest : public ::testing::Test {
         engine::Input::InjectPointer(at, false);
         eng->RunFrame();
     }
+    // Seen on screen: it and everything above it showing.
     bool Shown(engine::GameObject* object) const { return object && object->activeInHierarchy(); }
+    // Switched on by the code, whether or not its panel is open.
+    static bool On(engine::GameObject* object) { return object && object->activeSelf(); }
 
     static engine::DateTime At(int year, int month, int day, int hour = 12, int minute = 0,
                                int second = 0) {

@@ -26,8 +26,8 @@ TEST_F(MenuTest, ListQuestsCompleteAtTheirGoalsAndPayOnce) {
         SCOPED_TRACE(i);
         const bool reached = i <= 3;
         EXPECT_EQ(views[i]->quest->completed, reached);
-        EXPECT_EQ(Shown(views[i]->completedGO), reached);
-        EXPECT_EQ(Shown(&views[i]->slider->gameObject()), !reached);
+        EXPECT_EQ(On(views[i]->completedGO), reached);
+        EXPECT_EQ(On(&views[i]->slider->gameObject()), !reached);
     }
     // Progress above the goal fills the bar and is cut to the goal.
     EXPECT_EQ((*Informations::QuestList)[3]->currentAmount, 25);
@@ -41,7 +41,7 @@ TEST_F(MenuTest, ListQuestsCompleteAtTheirGoalsAndPayOnce) {
     eng->RunFrame();
     Click(&views[3]->button->gameObject());
     EXPECT_EQ(Informations::TotalGold, gold + 175);
-    EXPECT_TRUE(Shown(views[3]->collectedGO));
+    EXPECT_TRUE(On(views[3]->collectedGO));
     views[3]->CollectTheReward();
     EXPECT_EQ(Informations::TotalGold, gold + 175);
 
@@ -71,7 +71,7 @@ TEST_F(MenuTest, TheDailyQuestPaysForFiveWinsOfOneDateAndResetsOnTheNext) {
     daily->CollectTheRewardDaily();
     EXPECT_EQ(Informations::TotalGold, gold + 150);
     EXPECT_TRUE(Informations::QuestDailyCollected);
-    EXPECT_TRUE(Shown(daily->collectedGO));
+    EXPECT_TRUE(On(daily->collectedGO));
     EXPECT_FALSE(menu->Notify_Quest);
 
     // Later that date: no daily entry. The next date: a fresh one at 0 of 5.

@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/ObjectPooler.h"
 #include "game/menu/ShopItem.h"
+#include "game/play/PlaySceneManager.h"
 #include "tests/game/menu/MenuFixture.h"
 
 namespace {
@@ -15,7 +16,7 @@ TEST_F(MenuTest, ANewGameWearsSkinZeroAndOffersTheRestForSixHundred) {
     LaunchReturning({});
     ASSERT_EQ(menu->ShopItemList.size(), 22u);
     EXPECT_EQ(Caption(*menu->ShopItemList[0]), "Using");
-    EXPECT_TRUE(Shown(menu->ShopItemList[0]->SelectedGO));
+    EXPECT_TRUE(On(menu->ShopItemList[0]->SelectedGO));
     for (int i = 1; i < 22; ++i) {
         EXPECT_EQ(Caption(*menu->ShopItemList[i]), "600");
         EXPECT_TRUE(menu->ShopItemList[i]->CoinGO->activeSelf());
@@ -31,30 +32,30 @@ TEST_F(MenuTest, BuyingNeedsSixHundredPaysOnceAndTheNextLevelsBallsWearTheSkin) 
     LaunchReturning([] { Informations::TotalGold = 599; });
     menu->SwitchMenuTo(1);
     RunGameSeconds(1);
-    game::ShopItem* skin5 = menu->ShopItemList[5];
-    Click(skin5->ButtonGO);
+    game::ShopItem* skin3 = menu->ShopItemList[3];
+    Click(skin3->ButtonGO);
     EXPECT_EQ(Informations::TotalGold, 599);
-    EXPECT_FALSE((*Informations::BallSkinOwnedList)[5]);
-    EXPECT_EQ(Caption(*skin5), "600");
+    EXPECT_FALSE((*Informations::BallSkinOwnedList)[3]);
+    EXPECT_EQ(Caption(*skin3), "600");
 
     Informations::TotalGold = 600;
-    Click(skin5->ButtonGO);
+    Click(skin3->ButtonGO);
     EXPECT_EQ(Informations::TotalGold, 0);
-    EXPECT_EQ(Informations::CurrentBallSkin, 5);
-    EXPECT_EQ(Caption(*skin5), "Using");
+    EXPECT_EQ(Informations::CurrentBallSkin, 3);
+    EXPECT_EQ(Caption(*skin3), "Using");
     EXPECT_EQ(Caption(*menu->ShopItemList[0]), "Use");
     EXPECT_EQ(menu->GoldText->text(), "0");
     Informations::TotalGold = 600;
-    Click(skin5->ButtonGO);  // in use: no action
+    Click(skin3->ButtonGO);  // in use: no action
     EXPECT_EQ(Informations::TotalGold, 600);
     Informations::TotalGold = 0;
     ASSERT_TRUE(SaveManager::SaveGame().ok);
 
     // After a restart: owned and worn; going back to skin 0 costs nothing.
     Launch([] { Informations::PlayedALevel = true; });
-    EXPECT_TRUE((*Informations::BallSkinOwnedList)[5]);
-    EXPECT_EQ(Informations::CurrentBallSkin, 5);
-    EXPECT_EQ(Caption(*menu->ShopItemList[5]), "Using");
+    EXPECT_TRUE((*Informations::BallSkinOwnedList)[3]);
+    EXPECT_EQ(Informations::CurrentBallSkin, 3);
+    EXPECT_EQ(Caption(*menu->ShopItemList[3]), "Using");
 
     // The balls of the next level wear it.
     menu->LoadLevel(1);
@@ -63,10 +64,13 @@ TEST_F(MenuTest, BuyingNeedsSixHundredPaysOnceAndTheNextLevelsBallsWearTheSkin) 
     ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "PlayScene");
     auto* pooler = engine::GameObject::FindObjectOfType<game::ObjectPooler>();
     ASSERT_NE(pooler, nullptr);
-    engine::GameObject* ball = engine::GameObject::FindWithTag("Ball");
-    ASSERT_NE(ball, nullptr);
-    EXPECT_EQ(ball->GetComponent<engine::SpriteRenderer>()->sprite, pooler->SkinSpritesList[5]);
-    EXPECT_EQ(menu == nullptr, false);
+    auto* manager =
+        engine::GameObject::Find("PlaySceneManager")->GetComponent<game::PlaySceneManager>();
+    ASSERT_NE(manager->VisualBall, nullptr);
+    // The ball's picture is on its skin child.
+    auto* skin = manager->VisualBall->GetChild(2)->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->sprite, pooler->SkinSpritesList[3]);
 }
 
 TEST_F(MenuTest, AnOwnedSkinIsTakenIntoUseWithoutGold) {
