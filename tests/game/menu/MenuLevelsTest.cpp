@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/play/PlaySceneManager.h"
 #include "tests/game/menu/MenuFixture.h"
 
 using engine::GameObject;
@@ -117,6 +118,18 @@ TEST_F(MenuTest, ANewPlayerIsTakenIntoLevelOneAfterASecondOnceAGame) {
     eng->RunFrame();
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "PlayScene");
     EXPECT_EQ(Informations::CurrentLevelInt, 1);
+    EXPECT_FALSE(Informations::CurrentlyInMenuScene);
+
+    // The level's "menu" leads back; the menu does not send the player off again.
+    auto* play =
+        engine::GameObject::Find("PlaySceneManager")->GetComponent<game::PlaySceneManager>();
+    play->PauseMenu_MenuQuestionYes();
+    eng->RunFrame();
+    eng->RunFrame();
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MenuScene");
+    EXPECT_TRUE(Informations::CurrentlyInMenuScene);
+    RunGameSeconds(2);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MenuScene");
     ASSERT_TRUE(SaveManager::SaveGame().ok);
 
     // Next start: the flag was saved, the menu stays.
