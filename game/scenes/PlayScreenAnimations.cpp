@@ -143,20 +143,6 @@ AnimationClipRef BlocksMoving() {
     return clip;
 }
 
-// A gold reward: the "+N" line rises under the gold display and fades, the display pops.
-AnimationClipRef GoldPlus(const std::string& line, float length, float pop) {
-    auto clip = NewClip(length);
-    const std::string path = "TopBar/" + line;
-    clip->Add(path, AnimProperty::Active, {{0, 1, Ease::Constant}, {length, 0}});
-    clip->Add(path, AnimProperty::PositionY, {{0, -160, Ease::OutCubic}, {length, -95}});
-    clip->Add(path, AnimProperty::Alpha,
-              {{0, 0, Ease::OutQuad}, {0.12f, 1}, {length * 0.65f, 1, Ease::InQuad}, {length, 0}});
-    clip->Add(path, AnimProperty::Scale, {{0, 0.6f, Ease::OutBack}, {0.25f, 1}});
-    clip->Add("TopBar/GoldDisplay", AnimProperty::Scale,
-              {{0, 1, Ease::OutQuad}, {0.12f, pop, Ease::InOutQuad}, {0.35f, 1}});
-    return clip;
-}
-
 struct Screen {
     int value;
     std::string name;
@@ -175,8 +161,8 @@ std::shared_ptr<AnimatorController> PlaySceneController() {
     const std::vector<Overlay> overlays = {
         {"FastForward", FastForward()},
         {"BlocksMoving", BlocksMoving()},
-        {"GetGoldPlus", GoldPlus("GoldPlus50", 1.2f, 1.15f)},
-        {"VideoAdPlus", GoldPlus("GoldPlus150", 1.5f, 1.25f)},
+        {"GetGoldPlus", GiftPlusClip()},
+        {"VideoAdPlus", VideoPlusClip()},
     };
     for (const Overlay& o : overlays) ctrl->AddTrigger(o.trigger);
     const std::vector<Screen> screens = {
@@ -311,6 +297,29 @@ std::shared_ptr<AnimatorController> PanelIntroController() {
     return ctrl;
 }
 
+// A gold reward: the "+N" line rises under the gold display and fades, the display pops.
+AnimationClipRef GoldPlus(const std::string& line, float length, float pop) {
+    auto clip = NewClip(length);
+    const std::string path = "TopBar/" + line;
+    clip->Add(path, AnimProperty::Active, {{0, 1, Ease::Constant}, {length, 0}});
+    clip->Add(path, AnimProperty::PositionY, {{0, -160, Ease::OutCubic}, {length, -95}});
+    clip->Add(path, AnimProperty::Alpha,
+              {{0, 0, Ease::OutQuad}, {0.12f, 1}, {length * 0.65f, 1, Ease::InQuad}, {length, 0}});
+    clip->Add(path, AnimProperty::Scale, {{0, 0.6f, Ease::OutBack}, {0.25f, 1}});
+    clip->Add("TopBar/GoldDisplay", AnimProperty::Scale,
+              {{0, 1, Ease::OutQuad}, {0.12f, pop, Ease::InOutQuad}, {0.35f, 1}});
+    return clip;
+}
+
+}  // namespace
+
+AnimationClipRef GiftPlusClip() {
+    return GoldPlus("GoldPlus50", 1.2f, 1.15f);
+}
+AnimationClipRef VideoPlusClip() {
+    return GoldPlus("GoldPlus150", 1.5f, 1.25f);
+}
+
 engine::Animator* AddAnimator(GameObject* object, std::shared_ptr<AnimatorController> ctrl) {
     auto* animator = object->AddComponent<engine::Animator>();
     animator->SetController(std::move(ctrl));
@@ -332,10 +341,22 @@ GameObject* Child(GameObject* root, const char* path) {
     return o;
 }
 
-}  // namespace
-
 void AddPanelIntro(GameObject* container) {
     AddAnimator(container, PanelIntroController());
+}
+
+engine::Animator* AddGoldClusterAnimators(GameObject* canvas) {
+    engine::Animator* collect = nullptr;
+    GameObject* effect = Child(canvas, "TopBar/GetGoldEffect");
+    GameObject* gold = Child(canvas, "TopBar/GoldDisplay");
+    if (effect && gold) {
+        const engine::Vec2 flight = Centre(*gold->GetComponent<engine::RectTransform>()) -
+                                    Centre(*effect->GetComponent<engine::RectTransform>());
+        collect = AddAnimator(effect, GiftController(flight));
+    }
+    if (GameObject* icon = Child(canvas, "TopBar/GetGoldContainer/Icon"))
+        AddAnimator(icon, GiftWobbleController());
+    return collect;
 }
 
 void BuildPlayScreenAnimator(ScreenBuild& build) {
@@ -345,15 +366,7 @@ void BuildPlayScreenAnimator(ScreenBuild& build) {
     if (c.NeonBorder)
         c.Border_Animator = AddAnimator(&c.NeonBorder->gameObject(), BorderController());
 
-    GameObject* effect = Child(build.canvas, "TopBar/GetGoldEffect");
-    GameObject* gold = Child(build.canvas, "TopBar/GoldDisplay");
-    if (effect && gold) {
-        const engine::Vec2 flight = Centre(*gold->GetComponent<engine::RectTransform>()) -
-                                    Centre(*effect->GetComponent<engine::RectTransform>());
-        c.GetGoldAnimator = AddAnimator(effect, GiftController(flight));
-    }
-    if (GameObject* icon = Child(build.canvas, "TopBar/GetGoldContainer/Icon"))
-        AddAnimator(icon, GiftWobbleController());
+    c.GetGoldAnimator = AddGoldClusterAnimators(build.canvas);
 }
 
 }  // namespace game::playscreen

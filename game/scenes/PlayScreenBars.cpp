@@ -4,7 +4,6 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -20,44 +19,6 @@ namespace game::playscreen {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
-
-namespace {
-
-// A small dark pill with a line of text, hung on the lower edge of a round button.
-engine::Text* AddTag(GameObject* button, const std::string& text, engine::Color color) {
-    engine::Image* tag = AddImage(button, "Tag", At({0.5f, 0}, {0, -18}, {118, 48}), Pill(2));
-    TextLook look;
-    look.size = 34;
-    look.bold = true;
-    look.color = color;
-    return AddText(&tag->gameObject(), "Text", Fill(), text, look);
-}
-
-// A bar across the whole width, on the screen's lower (0) or upper (1) edge.
-Box EdgeBar(float edge, float height) {
-    Box box;
-    box.anchorMin = {0, edge};
-    box.anchorMax = {1, edge};
-    box.pivot = {0.5f, edge};
-    box.size = {0, height};
-    return box;
-}
-
-// A floating "+N" that the gold rewards animate; hidden until then.
-void AddGoldPlus(GameObject* bar, const std::string& name, const std::string& text, Vec2 at) {
-    GameObject* node = Node(bar, name, At({1, 0.5f}, at, {220, 80}));
-    node->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
-    node->AddComponent<engine::CanvasGroup>();  // the clips fade the whole line
-    TextLook look;
-    look.size = 60;
-    look.bold = true;
-    look.color = kGoldLight;
-    AddText(node, "Text", Centered({-24, 0}, {150, 80}), text, look);
-    AddIcon(node, "Coin", art::kCoin, {72, 0}, 54);
-    node->SetActive(false);
-}
-
-}  // namespace
 
 void BuildTopBar(ScreenBuild& build) {
     PlaySceneManager& c = build.controller;
@@ -84,59 +45,11 @@ void BuildTopBar(ScreenBuild& build) {
     build.status->levelNumber =
         AddText(level, "Number", At({0, 0.5f}, {0, -22}, {200, 86}), "", number);
 
-    // Gold, right-most; the video offer and the gift to its left.
-    constexpr float kGoldWidth = 270, kRound = 112, kGap = 18;
-    engine::Image* gold = AddImage(bar, "GoldDisplay",
-                                   At({1, 0.5f}, {-kSideMargin, 0}, {kGoldWidth, 104}), Pill(0.9f));
-    GameObject* goldObject = &gold->gameObject();
-    ImageLook rim;
-    rim.sprite = art::kPanelOutline;
-    rim.color = {kGold.r, kGold.g, kGold.b, 0.55f};
-    rim.sliced = true;
-    rim.sliceScale = 0.9f;
-    AddImage(goldObject, "Rim", Fill(), rim);
-    ImageLook coin;
-    coin.sprite = art::kCoin;
-    AddImage(goldObject, "Coin", At({0, 0.5f}, {12, 0}, {82, 82}), coin);
-    TextLook goldLook;
-    goldLook.size = 58;
-    goldLook.bold = true;
-    goldLook.minSize = 34;
-    c.GoldText = AddText(goldObject, "GoldText", At({0, 0.5f}, {104, 0}, {150, 84}), "0", goldLook);
-
-    const float goldCentre = -kSideMargin - kGoldWidth * 0.5f;
-    AddGoldPlus(bar, "GoldPlus50", "+50", {goldCentre, -95});
-    AddGoldPlus(bar, "GoldPlus150", "+150", {goldCentre, -95});
-
-    const float videoRight = -kSideMargin - kGoldWidth - kGap;
-    engine::Button* video =
-        AddButton(bar, "RewardedAdButton", At({1, 0.5f}, {videoRight, 8}, {kRound, kRound}),
-                  RoundButton(kMagenta), [&c] { c.AdPopUp_OpenClose(true); });
-    AddIcon(&video->gameObject(), "Icon", art::kVideo, {0, 6}, 62);
-    AddTag(&video->gameObject(), "+150", kGoldLight);
-    c.RewardedAdButton = &video->gameObject();
-
-    const float giftRight = videoRight - kRound - kGap;
-    engine::Button* gift =
-        AddButton(bar, "GetGoldContainer", At({1, 0.5f}, {giftRight, 8}, {kRound, kRound}),
-                  RoundButton(kLime), [&c] { c.GetGold(); });
-    // The gift's wobble lives on its icon so that the button's own press look stays its own.
-    AddIcon(&gift->gameObject(), "Icon", art::kGift, {0, 6}, 64);
-    AddTag(&gift->gameObject(), "+50", kGoldLight);
-    c.GetGoldContainer = &gift->gameObject();
-
-    // The gift's collect effect stays visible after the gift itself hides: a ring where the
-    // gift stood and a coin that flies into the gold display.
-    const float giftCentre = giftRight - kRound * 0.5f;
-    GameObject* effect =
-        Node(bar, "GetGoldEffect", At({1, 0.5f}, {giftCentre, 8}, {kRound, kRound}));
-    effect->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
-    ImageLook ring;
-    ring.sprite = art::kRing;
-    ring.color = {kLime.r, kLime.g, kLime.b, 0};
-    AddImage(effect, "Ring", Centered({0, 0}, {150, 150}), ring);
-    engine::Image* flying = AddIcon(effect, "Coin", art::kCoin, {0, 0}, 80);
-    flying->gameObject().SetActive(false);
+    GoldCluster gold = AddGoldCluster(
+        bar, [&c] { c.GetGold(); }, [&c] { c.AdPopUp_OpenClose(true); });
+    c.GoldText = gold.goldText;
+    c.GetGoldContainer = gold.gift;
+    c.RewardedAdButton = gold.video;
 }
 
 void BuildBottomBar(ScreenBuild& build) {

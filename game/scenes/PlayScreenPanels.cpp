@@ -19,53 +19,6 @@ using engine::Vec2;
 
 namespace {
 
-struct Panel {
-    GameObject* container;
-    GameObject* card;
-    float top;  // y of the card's top edge, card-centred
-};
-
-Panel AddPanel(GameObject* canvas, const std::string& name, Vec2 cardSize, Color glow) {
-    GameObject* container = Node(canvas, name, Fill());
-    ImageLook dim;
-    dim.color = kDim;
-    dim.catchesPointer = true;  // nothing under a panel takes the finger
-    AddImage(container, "Dim", Fill(), dim);
-    ImageLook card;
-    card.sprite = art::kPanel;
-    card.color = kPanel;
-    card.sliced = true;
-    card.sliceScale = 0.5f;
-    card.catchesPointer = true;
-    engine::Image* cardImage = AddImage(container, "Card", Centered({0, 0}, cardSize), card);
-    ImageLook rim;
-    rim.sprite = art::kPanelOutline;
-    rim.color = glow;
-    rim.sliced = true;
-    rim.sliceScale = 0.5f;
-    AddImage(&cardImage->gameObject(), "Glow", Fill(-6, -6, -6, -6), rim);
-    return {container, &cardImage->gameObject(), cardSize.y * 0.5f};
-}
-
-engine::Text* AddTitle(const Panel& p, const std::string& text, float y, Color color = kText,
-                       int size = kTitleSize) {
-    TextLook look;
-    look.size = size;
-    look.bold = true;
-    look.color = color;
-    look.minSize = 56;
-    return AddText(p.card, "Title", Centered({0, y}, {780, 110}), text, look);
-}
-
-engine::Text* AddLine(const Panel& p, const std::string& name, const std::string& text, float y,
-                      int size = kBodySize, Color color = kTextSoft, float height = 70) {
-    TextLook look;
-    look.size = size;
-    look.color = color;
-    look.wrap = true;
-    return AddText(p.card, name, Centered({0, y}, {740, height}), text, look);
-}
-
 // A pill showing the gold total, kept equal to the top bar's by the status.
 void AddGoldLine(ScreenBuild& build, const Panel& p, float y) {
     engine::Image* image = AddImage(p.card, "Gold", Centered({0, y}, {300, 96}), Pill(0.9f));
@@ -198,33 +151,11 @@ void BuildFail(ScreenBuild& build) {
 
 void BuildAdPopUp(ScreenBuild& build) {
     PlaySceneManager& c = build.controller;
-    Panel p = AddPanel(build.canvas, "AdPopUpContainer", {kPanelWidth, 860}, kMagenta);
-    engine::Button* close =
-        AddButton(p.card, "CloseButton", At({1, 1}, {-28, -28}, {104, 104}),
-                  RoundButton(kPlainButton), [&c] { c.AdPopUp_OpenClose(false); });
-    AddIcon(&close->gameObject(), "Icon", art::kClose, {0, 4}, 54);
-
-    ImageLook halo;
-    halo.sprite = art::kSpark;
-    halo.color = {kMagenta.r, kMagenta.g, kMagenta.b, 0.55f};
-    AddImage(p.card, "Halo", Centered({0, p.top - 170}, {300, 300}), halo);
-    AddIcon(p.card, "Icon", art::kVideo, {0, p.top - 170}, 170);
-    AddTitle(p, "FREE GOLD", 110);
-    AddLine(p, "Detail", "Watch a short video and get", 25, 44);
-    GameObject* reward = Node(p.card, "Reward", Centered({0, -70}, {320, 100}));
-    TextLook amount;
-    amount.size = 80;
-    amount.bold = true;
-    amount.color = kGoldLight;
-    AddText(reward, "Text", Centered({-40, 0}, {220, 100}), "+150", amount);
-    AddIcon(reward, "Coin", art::kCoin, {110, 0}, 84);
-
-    engine::Button* watch =
-        AddCaptionButton(p.card, "WatchButton", Centered({0, -250}, {600, 150}), kGold, art::kPlay,
-                         "WATCH", [&c] { c.ShowRewardedAd(); });
-    c.ColoringList.push_back(static_cast<engine::Image*>(watch->targetGraphic));
-    c.AdPopUpContainer = p.container;
-    AddPanelIntro(p.container);
+    AdPopUp pop = AddAdPopUp(
+        build.canvas, [&c] { c.ShowRewardedAd(); }, [&c] { c.AdPopUp_OpenClose(false); });
+    c.ColoringList.push_back(pop.watchFace);
+    c.AdPopUpContainer = pop.container;
+    AddPanelIntro(pop.container);
 }
 
 }  // namespace

@@ -67,6 +67,14 @@ constexpr const char* kClose = "images/icon_close";
 constexpr const char* kNext = "images/icon_arrow_next";
 constexpr const char* kStar = "images/icon_star";
 constexpr const char* kCheck = "images/icon_check";
+// The menu's.
+constexpr const char* kLock = "images/icon_lock";
+constexpr const char* kCalendar = "images/icon_calendar";
+constexpr const char* kQuest = "images/icon_quest";
+constexpr const char* kShop = "images/icon_shop";
+constexpr const char* kLevels = "images/icon_levels";
+constexpr const char* kQuit = "images/icon_quit";
+constexpr const char* kNotifyDot = "images/notify_dot";
 }  // namespace art
 
 }  // namespace game::playscreen

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextAnchor.h"
+#include "game/scenes/PlayScreenTheme.h"
 
 namespace engine {
 class Button;
@@ -90,5 +91,47 @@ ButtonLook WideButton(engine::Color face);
 engine::Button* AddCaptionButton(engine::GameObject* parent, const std::string& name,
                                  const Box& box, engine::Color face, const char* icon,
                                  const std::string& caption, std::function<void()> onClick);
+
+// A small dark pill with a line of text, hung on the lower edge of a round button.
+engine::Text* AddTag(engine::GameObject* button, const std::string& text, engine::Color color,
+                     float width = 118);
+
+// A bar across the whole width, on the screen's lower (0) or upper (1) edge.
+Box EdgeBar(float edge, float height);
+
+// The gold display at the right end of a top bar, the video offer and the gift to its left,
+// the floating "+50" and "+150" ("GoldPlus50", "GoldPlus150") and the gift's collect effect
+// ("GetGoldEffect"). The scenes' controllers link the three parts it returns.
+struct GoldCluster {
+    engine::Text* goldText;
+    engine::GameObject* gift;   // "GetGoldContainer"
+    engine::GameObject* video;  // "RewardedAdButton"
+};
+GoldCluster AddGoldCluster(engine::GameObject* bar, std::function<void()> onGift,
+                           std::function<void()> onVideo);
+
+// A pop-up: a container with a full-screen dim that keeps the pointer off what lies beneath
+// and a deep violet card in the middle with a neon rim of the colour `glow`.
+struct Panel {
+    engine::GameObject* container;
+    engine::GameObject* card;
+    float top;  // y of the card's top edge, card-centred
+};
+Panel AddPanel(engine::GameObject* canvas, const std::string& name, engine::Vec2 cardSize,
+               engine::Color glow);
+// A bold title and a wrapped line of text across the card, centred on `y`.
+engine::Text* AddTitle(const Panel& p, const std::string& text, float y,
+                       engine::Color color = kText, int size = kTitleSize);
+engine::Text* AddLine(const Panel& p, const std::string& name, const std::string& text, float y,
+                      int size = kBodySize, engine::Color color = kTextSoft, float height = 70);
+
+// The video offer "AdPopUpContainer": watch a video for 150 gold, or close. Shown by the
+// controller; the caller adds its entrance.
+struct AdPopUp {
+    engine::GameObject* container;
+    engine::Image* watchFace;  // tinted with the accent
+};
+AdPopUp AddAdPopUp(engine::GameObject* canvas, std::function<void()> onWatch,
+                   std::function<void()> onClose);
 
 }  // namespace game::playscreen
