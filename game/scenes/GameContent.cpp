@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/scenes/GalleryScene.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/StartScene.h"
 
@@ -14,6 +15,7 @@ std::string RegisterGameContent() {
         cam->AddComponent<engine::Camera>()->orthographicSize = 25;
     });
     RegisterGalleryScene();
+    RegisterMenuScene();
     RegisterPlayScene();
     RegisterStartScene();
     return "Start";
