@@ -61,6 +61,35 @@ void OpenMenu(benchmark::State& state, bool draw) {
     std::filesystem::remove_all(dir);
 }
 
+// A frame of the open menu, the list of 500 levels at rest.
+void MenuFrame(benchmark::State& state, bool draw) {
+    engine::EngineConfig config;
+    config.headless = true;
+    config.offscreen = draw;
+    config.width = 1080;
+    config.height = 1920;
+    engine::Engine eng(config);
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("nv-bench-menu-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    engine::Folders::SetPersistentData(dir.string());
+    game::RegisterGameContent();
+    FillStore();
+    eng.StartScene(game::MenuSceneManager::SceneName);
+    eng.RunFrames(120);  // past the screen's entrance
+    for (auto _ : state) eng.RunFrame();
+    std::filesystem::remove_all(dir);
+}
+
+void BM_MenuFrame_Simulated(benchmark::State& state) {
+    MenuFrame(state, false);
+}
+void BM_MenuFrame_Drawn(benchmark::State& state) {
+    MenuFrame(state, true);
+}
+BENCHMARK(BM_MenuFrame_Simulated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrame_Drawn)->Unit(benchmark::kMillisecond);
+
 void BM_MenuOpen_Simulated(benchmark::State& state) {
     OpenMenu(state, false);
 }

@@ -39,6 +39,26 @@ struct Walker {
     SDL_Rect clip{};
     bool clipped = false;
 
+    // Renderer-pixel bounds of a rectangle (grown by `grow` on every side) under m.
+    SDL_FRect PixelBounds(const Affine2D& m, const Rect& rect, float grow) const {
+        Affine2D px = draw.toPixels * m;
+        const float x0r = rect.x - grow, y0r = rect.y - grow;
+        const float x1r = rect.x + rect.width + grow, y1r = rect.y + rect.height + grow;
+        Vec2 a = px.Apply({x0r, y0r}), b = px.Apply({x1r, y1r});
+        Vec2 c = px.Apply({x0r, y1r}), d = px.Apply({x1r, y0r});
+        float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});
+        float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    // Inside a mask, a graphic wholly outside it draws nothing: long scroll lists then cost
+    // what their visible part costs.
+    bool OutsideClip(const Graphic& g, const Affine2D& m, const Rect& rect) const {
+        if (!clipped) return false;
+        SDL_FRect b = PixelBounds(m, rect, g.Overhang(rect));
+        return b.x > clip.x + clip.w || b.y > clip.y + clip.h || b.x + b.w < clip.x ||
+               b.y + b.h < clip.y;
+    }
+
     void Node(GameObject& o, const Affine2D& m, const Rect& rect, float alpha) {
         for (const auto& c : o.components())
             if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha;
@@ -46,9 +66,9 @@ struct Walker {
         draw.alpha = alpha;
         for (const auto& c : o.components()) {
             if (!c->enabled()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(c.get()))
-                g->Draw(draw, m, rect);
-            else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()); p && p->screenSpace)
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+                if (!OutsideClip(*g, m, rect)) g->Draw(draw, m, rect);
+            } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()); p && p->screenSpace)
                 p->DrawScreen(*draw.batch, draw.toPixels);
         }
         bool masked = false;
@@ -56,15 +76,10 @@ struct Walker {
         bool savedClipped = clipped;
         if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled()) {
             masked = true;
-            Affine2D px = draw.toPixels * m;
-            Vec2 a = px.Apply(rect.min()), b = px.Apply(rect.max());
-            Vec2 c2 = px.Apply({rect.x, rect.y + rect.height}),
-                 d = px.Apply({rect.x + rect.width, rect.y});
-            float x0 = std::min({a.x, b.x, c2.x, d.x}), x1 = std::max({a.x, b.x, c2.x, d.x});
-            float y0 = std::min({a.y, b.y, c2.y, d.y}), y1 = std::max({a.y, b.y, c2.y, d.y});
-            SDL_Rect r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                       static_cast<int>(std::ceil(x1) - std::floor(x0)),
-                       static_cast<int>(std::ceil(y1) - std::floor(y0))};
+            SDL_FRect f = PixelBounds(m, rect, 0);
+            SDL_Rect r{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
+                       static_cast<int>(std::ceil(f.x + f.w) - std::floor(f.x)),
+                       static_cast<int>(std::ceil(f.y + f.h) - std::floor(f.y))};
             if (clipped) {
                 SDL_Rect both;
                 if (!SDL_IntersectRect(&r, &clip, &both)) both = {0, 0, 0, 0};

@@ -36,6 +36,9 @@ class Graphic : public Component, public ColorTarget {
     }
 
     RectTransform* rectTransform() const;
+    // How far outside its rectangle it may draw, in the rectangle's units: lets a masked list
+    // skip what lies wholly outside its mask.
+    virtual float Overhang(const Rect& /*rect*/) const { return 0; }
     // Draws its local rectangle; localToCanvas maps the rectangle's space to canvas space.
     virtual void Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Rect& rect) = 0;
 

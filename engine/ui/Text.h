@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 
 #include "engine/render/TextAnchor.h"
@@ -34,6 +35,10 @@ class Text : public Graphic {
     int appliedFontSize();
 
     void Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Rect& rect) override;
+    // A line that does not fit may run past the rectangle's ends.
+    float Overhang(const Rect& rect) const override {
+        return std::max(rect.width, rect.height) + static_cast<float>(fontSize);
+    }
 
   private:
     void Relayout(float pixelsPerUnit, Vec2 rectSize);

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "tests/engine/render/OffscreenTest.h"
 
@@ -83,6 +84,33 @@ TEST_F(CanvasDrawTest, MasksClipAndSlicedPanelsKeepTheirCorners) {
     EXPECT_PIXEL(PxX(520), PxY(400), 0, 255, 0);
     EXPECT_PIXEL(PxX(534), PxY(400), 255, 255, 255);
     EXPECT_PIXEL(PxX(560), PxY(400), 0, 0, 0);
+}
+
+// A masked list skips what lies wholly outside its mask, but not what reaches inside.
+TEST_F(CanvasDrawTest, AMaskSkipsOnlyWhatLiesWhollyOutsideIt) {
+    MakeCamera(10);  // black behind
+    Canvas* c = UIFactory::CreateCanvas("C");
+    Image* view = Box(&c->gameObject(), {540, 960}, {400, 400}, Color::Clear());
+    view->gameObject().AddComponent<RectMask2D>();
+    // A picture 10 units inside the right edge, and a text whose line runs past both ends of
+    // its own rectangle.
+    auto panel = Sprite::FromFile(std::string(NV_TEST_FIXTURES) + "/render/panel.svg");
+    ASSERT_TRUE(panel);
+    Image* edge =
+        UIFactory::CreateImage(&view->gameObject(), "Edge", panel, Color::White(), {100, 100});
+    edge->GetComponent<RectTransform>()->SetAnchoredPosition({240, 0});
+    Text* label = UIFactory::CreateText(&view->gameObject(), "Label", "WWWWWWWW", 80, {20, 80});
+    label->wrap = false;
+    label->color = {0, 1, 0, 1};
+    label->GetComponent<RectTransform>()->SetAnchoredPosition({-240, 100});
+    eng->RunFrame();
+    int lit = 0, green = 0;
+    for (int y = PxY(1000); y < PxY(920); ++y) lit += Pixel(PxX(736), y).g > 100;
+    for (int x = PxX(340); x < PxX(500); ++x)
+        for (int y = PxY(1100); y < PxY(1020); ++y) green += Pixel(x, y).g > 200;
+    EXPECT_GT(lit, 10);
+    EXPECT_GT(green, 20);
+    EXPECT_PIXEL(PxX(745), PxY(960), 0, 0, 0);  // and nothing past the edge
 }
 
 TEST_F(CanvasDrawTest, SlicedPanelsOffThePixelGridShowNoSeams) {
