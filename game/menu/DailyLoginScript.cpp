@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "engine/anim/AnimationClip.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menu/CollectedEffect.h"
 #include "game/menu/MenuSceneManager.h"
 #include "game/state/DailyLogin.h"
 #include "game/state/Informations.h"
@@ -62,21 +61,11 @@ void DailyLoginScript::CollectTheReward() {
     SaveManager::SaveGame();
     UpdateVisuals();
     PlayCollectedAnimation();
-    if (menuSceneManager) {
-        menuSceneManager->UpdateGoldUI();
-        menuSceneManager->CheckForNotifications();
-    }
+    CollectedEffect::RefreshMenu(menuSceneManager);
 }
 
 void DailyLoginScript::PlayCollectedAnimation() {
-    Show(collectedAnimGO, true);
-    if (animator) animator->SetTrigger("Collected");
-    StartCoroutine(HideCollectedAnim(collectedAnimClip ? collectedAnimClip->length : 0));
-}
-
-engine::Routine DailyLoginScript::HideCollectedAnim(float seconds) {
-    co_await engine::Wait(seconds);
-    Show(collectedAnimGO, false);
+    CollectedEffect::Play(*this, collectedAnimGO, animator, collectedAnimClip);
 }
 
 }  // namespace game

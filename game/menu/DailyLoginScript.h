@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
 
 class DailyLogin;
 
@@ -44,7 +43,6 @@ class DailyLoginScript : public engine::Component {
 
   private:
     void SetStartingVariables();
-    engine::Routine HideCollectedAnim(float seconds);
 };
 
 }  // namespace game

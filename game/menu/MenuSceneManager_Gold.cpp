@@ -3,7 +3,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Platform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/menu/MenuSceneManager.h"
@@ -20,12 +19,7 @@ void MenuSceneManager::UpdateGoldUI() {
 }
 
 bool MenuSceneManager::CheckIfGetGoldReady() {
-    if (Informations::GetGoldReady) return true;
-    if (RewardTimers::GiftReady(Informations::GetGold_LastCollectedTime, engine::Clock::Now())) {
-        Informations::GetGoldReady = true;
-        return true;
-    }
-    return false;
+    return RewardTimers::CheckGiftReady();
 }
 
 void MenuSceneManager::GetGold() {
@@ -34,19 +28,14 @@ void MenuSceneManager::GetGold() {
     // The gift does not wait for the advert, nor depend on it being shown.
     if (AdManager::instance) AdManager::instance->ShowInterstitialAd();
     if (Menu_Animator) Menu_Animator->SetTrigger("GetGoldPlus");
-    Informations::TotalGold += 50;
-    Informations::GetGoldReady = false;
-    Informations::GetGold_LastCollectedTime = engine::Clock::Now();
+    RewardTimers::TakeGift();
     UpdateGoldUI();
     if (GetGoldAnimator) GetGoldAnimator->SetTrigger("GetGold");
     SaveManager::SaveGame();
 }
 
 void MenuSceneManager::CheckIfRewardedAdReady() {
-    if (!Informations::RewardedAdReady &&
-        RewardTimers::VideoReady(Informations::RewardedAd_LastCollectedTime, engine::Clock::Now()))
-        Informations::RewardedAdReady = true;
-    Show(RewardedAdButton, Informations::RewardedAdReady);
+    Show(RewardedAdButton, RewardTimers::CheckVideoReady());
 }
 
 void MenuSceneManager::AdPopUp_OpenClose(bool open) {

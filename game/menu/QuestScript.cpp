@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "engine/anim/AnimationClip.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/menu/CollectedEffect.h"
 #include "game/menu/MenuSceneManager.h"
 #include "game/state/Informations.h"
 #include "game/state/Quest.h"
@@ -70,47 +69,33 @@ void QuestScript::ExtraUpdateForDailyQuest() {
 }
 
 void QuestScript::CollectTheReward() {
-    if (!quest || !quest->completed || quest->collected) return;
-    if (Informations::SoundOn && menuSceneManager) menuSceneManager->PlaySound(1);
-    Informations::TotalGold += quest->rewardAmount;
-    quest->collected = true;
-    SaveManager::SaveGame();
-    UpdateVisuals();
-    PlayCollectedAnimation();
-    if (menuSceneManager) {
-        menuSceneManager->UpdateGoldUI();
-        menuSceneManager->CheckForNotifications();
-    }
+    Collect(false);
 }
 
 void QuestScript::CollectTheRewardDaily() {
+    Collect(true);
+}
+
+void QuestScript::Collect(bool daily) {
+    if (!quest || !quest->completed || quest->collected) return;
     // The store's daily flags decide: the view's copy may be older than a collection made
     // through another copy of the entry.
-    if (!quest || !quest->completed || quest->collected || Informations::QuestDailyCollected)
-        return;
+    if (daily && Informations::QuestDailyCollected) return;
     if (Informations::SoundOn && menuSceneManager) menuSceneManager->PlaySound(1);
     Informations::TotalGold += quest->rewardAmount;
-    quest->collected = true;
-    Informations::QuestDailyCompleted = true;
-    Informations::QuestDailyCollected = true;
+    quest->collected = true;  // a level-count quest's view holds the stored record itself
+    if (daily) {
+        Informations::QuestDailyCompleted = true;
+        Informations::QuestDailyCollected = true;
+    }
     SaveManager::SaveGame();
     UpdateVisuals();
     PlayCollectedAnimation();
-    if (menuSceneManager) {
-        menuSceneManager->UpdateGoldUI();
-        menuSceneManager->CheckForNotifications();
-    }
+    CollectedEffect::RefreshMenu(menuSceneManager);
 }
 
 void QuestScript::PlayCollectedAnimation() {
-    Show(collectedAnimGO, true);
-    if (animator) animator->SetTrigger("Collected");
-    StartCoroutine(HideCollectedAnim(collectedAnimClip ? collectedAnimClip->length : 0));
-}
-
-engine::Routine QuestScript::HideCollectedAnim(float seconds) {
-    co_await engine::Wait(seconds);
-    Show(collectedAnimGO, false);
+    CollectedEffect::Play(*this, collectedAnimGO, animator, collectedAnimClip);
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
 
 class Quest;
 
@@ -48,7 +47,7 @@ class QuestScript : public engine::Component {
     bool IsDaily() const { return isDaily_; }
 
   private:
-    engine::Routine HideCollectedAnim(float seconds);
+    void Collect(bool daily);
     bool isDaily_ = false;
 };
 
