@@ -39,46 +39,50 @@ void FillStore() {
     Informations::CorrectColorLighter = engine::Color::FromBytes(255, 185, 0);
 }
 
-void OpenMenu(benchmark::State& state, bool draw) {
-    engine::EngineConfig config;
-    config.headless = true;
-    config.offscreen = draw;
-    config.width = 1080;
-    config.height = 1920;
-    engine::Engine eng(config);
-    // Nothing is saved when the menu opens on a day already seen; a folder of its own anyway.
-    const auto dir =
+// A headless engine at 1080 x 1920 (drawing offscreen or not) with the game's content, and a
+// data folder of its own: nothing is saved when the menu opens on a day already seen, but
+// nothing may touch a player's save either.
+struct MenuBench {
+    std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("nv-bench-menu-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    engine::Folders::SetPersistentData(dir.string());
-    game::RegisterGameContent();
-    for (auto _ : state) {
+    std::unique_ptr<engine::Engine> eng;
+
+    explicit MenuBench(bool draw) {
+        engine::EngineConfig config;
+        config.headless = true;
+        config.offscreen = draw;
+        config.width = 1080;
+        config.height = 1920;
+        eng = std::make_unique<engine::Engine>(config);
+        std::filesystem::create_directories(dir);
+        engine::Folders::SetPersistentData(dir.string());
+        game::RegisterGameContent();
+    }
+    ~MenuBench() {
+        eng.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Open() {
         FillStore();
-        eng.StartScene(game::MenuSceneManager::SceneName);
-        eng.RunFrame();  // built, started and shown
+        eng->StartScene(game::MenuSceneManager::SceneName);
+        eng->RunFrame();  // built, started and shown
+    }
+};
+
+void OpenMenu(benchmark::State& state, bool draw) {
+    MenuBench bench(draw);
+    for (auto _ : state) {
+        bench.Open();
         benchmark::DoNotOptimize(engine::GameObject::Find("MenuSceneManager"));
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A frame of the open menu, the list of 500 levels at rest.
 void MenuFrame(benchmark::State& state, bool draw) {
-    engine::EngineConfig config;
-    config.headless = true;
-    config.offscreen = draw;
-    config.width = 1080;
-    config.height = 1920;
-    engine::Engine eng(config);
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("nv-bench-menu-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    engine::Folders::SetPersistentData(dir.string());
-    game::RegisterGameContent();
-    FillStore();
-    eng.StartScene(game::MenuSceneManager::SceneName);
-    eng.RunFrames(120);  // past the screen's entrance
-    for (auto _ : state) eng.RunFrame();
-    std::filesystem::remove_all(dir);
+    MenuBench bench(draw);
+    bench.Open();
+    bench.eng->RunFrames(120);  // past the screen's entrance
+    for (auto _ : state) bench.eng->RunFrame();
 }
 
 void BM_MenuFrame_Simulated(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "game/ads/AdService.h"
 
@@ -52,6 +53,19 @@ class AdManager : public engine::Component {
     enum class SceneCall { UpdateGoldUI, RewardedAdEarned };
     using SceneControllerCall = std::function<bool(engine::GameObject&, SceneCall)>;
     static void RegisterSceneController(const std::string& objectName, SceneControllerCall call);
+    // The same for a controller type with UpdateGoldUI() and RewardedAdEarned().
+    template <class Controller>
+    static void RegisterSceneController(const std::string& objectName) {
+        RegisterSceneController(objectName, [](engine::GameObject& object, SceneCall call) {
+            auto* controller = object.GetComponent<Controller>();
+            if (!controller) return false;
+            if (call == SceneCall::UpdateGoldUI)
+                controller->UpdateGoldUI();
+            else
+                controller->RewardedAdEarned();
+            return true;
+        });
+    }
 
     AdService* service() const { return service_.get(); }
     const std::shared_ptr<InterstitialAd>& heldInterstitialAd() const { return interstitialAd; }

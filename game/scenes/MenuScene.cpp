@@ -62,16 +62,7 @@ void BuildMenuScene() {
 void RegisterMenuScene() {
     RegisterMenuTemplates();
     // How the advertising gateway reaches this scene's controller.
-    AdManager::RegisterSceneController(
-        "MenuSceneManager", [](GameObject& object, AdManager::SceneCall call) {
-            auto* controller = object.GetComponent<MenuSceneManager>();
-            if (!controller) return false;
-            if (call == AdManager::SceneCall::UpdateGoldUI)
-                controller->UpdateGoldUI();
-            else
-                controller->RewardedAdEarned();
-            return true;
-        });
+    AdManager::RegisterSceneController<MenuSceneManager>("MenuSceneManager");
     engine::SceneManager::Register(MenuSceneManager::SceneName, BuildMenuScene);
 }
 

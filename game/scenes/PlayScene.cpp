@@ -136,16 +136,7 @@ void BuildPlayScene() {
 void RegisterPlayScene() {
     RegisterBoardTemplates();
     // How the advertising gateway reaches this scene's controller.
-    AdManager::RegisterSceneController(
-        "PlaySceneManager", [](GameObject& object, AdManager::SceneCall call) {
-            auto* controller = object.GetComponent<PlaySceneManager>();
-            if (!controller) return false;
-            if (call == AdManager::SceneCall::UpdateGoldUI)
-                controller->UpdateGoldUI();
-            else
-                controller->RewardedAdEarned();
-            return true;
-        });
+    AdManager::RegisterSceneController<PlaySceneManager>("PlaySceneManager");
     engine::SceneManager::Register("PlayScene", BuildPlayScene);
 }
 
