@@ -140,6 +140,9 @@ void MenuSceneManager::LoadLevel(int lvl) {
         engine::Log::Error("Level " + std::to_string(lvl) + " cannot be played: " + error);
         return;
     }
+    // A new player who picks level 1 before the menu does has played a level all the same:
+    // the menu must not send them off again on their way back.
+    Informations::PlayedALevel = true;
     engine::SceneManager::LoadScene("PlayScene");
 }
 

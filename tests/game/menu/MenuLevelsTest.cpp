@@ -139,6 +139,17 @@ TEST_F(MenuTest, ANewPlayerIsTakenIntoLevelOneAfterASecondOnceAGame) {
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MenuScene");
 }
 
+TEST_F(MenuTest, ANewPlayerWhoPicksLevelOneFirstIsNotSentThereAgain) {
+    Launch();
+    Click(menu->LevelButtons()[0]);
+    eng->RunFrame();
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "PlayScene");
+    engine::SceneManager::LoadScene("MenuScene");
+    eng->RunFrame();
+    RunGameSeconds(2);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MenuScene");
+}
+
 TEST_F(MenuTest, ScreenSwitchesAndTheSoundSwitch) {
     LaunchReturning({});
     auto selected = [&](int i) {
