@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+
+#include <pugixml.hpp>
 
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -42,8 +46,10 @@ SpriteRef Sprite::Load(const std::string& resourcePath) {
     if (it != cache.end()) return it->second;
     auto file = Resources::Resolve(resourcePath, {".svg", ".png"});
     SpriteRef sprite;
-    if (!file) Log::Error("No picture \"" + resourcePath + "\" (.svg or .png) in the assets");
-    else sprite = FromFile(*file);
+    if (!file)
+        Log::Error("No picture \"" + resourcePath + "\" (.svg or .png) in the assets");
+    else
+        sprite = FromFile(*file);
     if (sprite) sprite->name_ = resourcePath;
     cache[resourcePath] = sprite;  // a failure is reported once, not at every look-up
     return sprite;
@@ -77,22 +83,54 @@ SpriteRef Sprite::FromFile(const std::string& path) {
     return s;
 }
 
+namespace {
+// A length of the <svg> element in plain pixels ("64" or "64px"); 0 for anything else.
+int PixelLength(const char* text) {
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || !(v >= 1 && v <= 16384)) return 0;
+    if (*end != '\0' && std::strcmp(end, "px") != 0) return 0;
+    return static_cast<int>(std::lround(v));
+}
+
+// The document's own size, read from its root element: rasterising a whole picture only to
+// learn its size was most of the start-up's time. Sizes in other units (or none) are left
+// to the rasteriser, which knows them.
+bool SvgSize(const std::string& svgText, int& width, int& height, bool& wellFormed) {
+    pugi::xml_document doc;
+    wellFormed = static_cast<bool>(doc.load_buffer(svgText.data(), svgText.size()));
+    pugi::xml_node root = doc.document_element();
+    if (!wellFormed || std::strcmp(root.name(), "svg") != 0) return false;
+    width = PixelLength(root.attribute("width").as_string());
+    height = PixelLength(root.attribute("height").as_string());
+    return width > 0 && height > 0;
+}
+}  // namespace
+
 SpriteRef Sprite::FromSvg(const std::string& svgText, const std::string& name) {
-    // Rasterising once at the document's own size tells its size and proves it parses.
-    SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
-    SDL_Surface* probe = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!probe || probe->w <= 0 || probe->h <= 0) {
-        if (probe) SDL_FreeSurface(probe);
-        Log::Error("Cannot read the vector picture " + name);
-        return nullptr;
+    int width = 0, height = 0;
+    bool wellFormed = false;
+    if (!SvgSize(svgText, width, height, wellFormed)) {
+        // Rasterising once at the document's own size tells its size and proves it parses.
+        SDL_RWops* rw = wellFormed
+                            ? SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()))
+                            : nullptr;
+        SDL_Surface* probe = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!probe || probe->w <= 0 || probe->h <= 0) {
+            if (probe) SDL_FreeSurface(probe);
+            Log::Error("Cannot read the vector picture " + name);
+            return nullptr;
+        }
+        width = probe->w;
+        height = probe->h;
+        SDL_FreeSurface(probe);
     }
     SpriteRef s(new Sprite());
     s->name_ = name;
     s->svg_ = svgText;
-    s->width_ = probe->w;
-    s->height_ = probe->h;
-    SDL_FreeSurface(probe);
+    s->width_ = width;
+    s->height_ = height;
     return s;
 }
 

@@ -109,6 +109,35 @@ TEST_F(SpriteDrawTest, MissingPicturesAndCapturesFailWithAClearError) {
     EXPECT_FALSE(ScreenCapture::CaptureScreenshot("/proc/no/such/dir/shot.png"));
 }
 
+// The size comes from the root element when it is in pixels, from the rasteriser otherwise.
+TEST_F(SpriteDrawTest, VectorPicturesKnowTheirDocumentSize) {
+    struct Case {
+        const char* name;
+        const char* svg;
+        int width, height;
+    };
+    const char* body = R"(><rect width="10" height="10" fill="#fff"/></svg>)";
+    const Case cases[] = {
+        {"plain pixels", R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32")", 64,
+         32},
+        {"px units", R"(<svg xmlns="http://www.w3.org/2000/svg" width="48px" height="20px")", 48,
+         20},
+        {"inches", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1in" height="0.5in")", 96, 48},
+        {"a view box only", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 60")", 30,
+         60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sprite = Sprite::FromSvg(std::string(c.svg) + body, c.name);
+        ASSERT_TRUE(sprite);
+        EXPECT_EQ(sprite->size().x, c.width);
+        EXPECT_EQ(sprite->size().y, c.height);
+    }
+    LogCapture log;
+    EXPECT_EQ(Sprite::FromSvg(R"(<svg width="64" height="64"><rect></svg>)", "bad.svg"), nullptr);
+    EXPECT_TRUE(log.Contains("bad.svg", LogLevel::Error));
+}
+
 TEST_F(SpriteDrawTest, VectorPicturesRasteriseAtTheDrawnSizeAndAgainAfterAResize) {
     auto svg = Sprite::FromFile(std::string(NV_TEST_FIXTURES) + "/render/panel.svg");
     ASSERT_TRUE(svg);
