@@ -36,6 +36,9 @@ engine::Routine PlaySceneManager::LaunchTheBalls() {
     Show(CallBackButton, true);
     if (SliderForLaunch) Show(&SliderForLaunch->gameObject(), false);
     Show(PowerUpButton, false);
+    // Each ball is due a fixed spacing after the one before, counted from the release rather
+    // than from the frame a wait happened to end in; a ball already due leaves this frame.
+    double due = engine::Time::time;
     for (int i = 0;; ++i) {
         if (i >= BallSpawnAmount - 1) {
             pup_Remaining = 0;
@@ -60,7 +63,8 @@ engine::Routine PlaySceneManager::LaunchTheBalls() {
         }
         --CurrentBallCount;
         UpdateBallCountUI();
-        co_await engine::Wait(DelayBetweenBallLaunch);
+        due += DelayBetweenBallLaunch;
+        if (engine::Time::time < due) co_await engine::Wait(due - engine::Time::time);
     }
 }
 
