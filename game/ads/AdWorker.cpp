@@ -42,8 +42,11 @@ void AdWorker::Run() {
             continue;
         }
         auto first = jobs_.begin();
-        if (Clock::now() < first->first) {
-            wake_.wait_until(lock, first->first);
+        // A copy: the wait reads its deadline again after waking, and Stop may have cleared
+        // the map (and the key with it) meanwhile.
+        const Clock::time_point due = first->first;
+        if (Clock::now() < due) {
+            wake_.wait_until(lock, due);
             continue;
         }
         std::function<void()> job = std::move(first->second);
