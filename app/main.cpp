@@ -1,10 +1,12 @@
 // Neon Volley: the desktop executable.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FolderLock.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdServiceSettings.h"
@@ -22,10 +24,21 @@ void Usage() {
 
 bool ParseInt(const char* text, int& out) {
     char* end = nullptr;
+    errno = 0;
     long v = std::strtol(text, &end, 10);
-    if (!end || *end || v < 0 || v > 1'000'000'000) return false;
+    if (!*text || !end || *end || errno || v < 0 || v > 1'000'000'000) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+// A bad value: says which option and what it needs, then the usage.
+int BadValue(const std::string& option, const char* value, const char* needs) {
+    if (value)
+        std::fprintf(stderr, "neon-volley: %s: \"%s\" %s\n", option.c_str(), value, needs);
+    else
+        std::fprintf(stderr, "neon-volley: %s needs a value: %s\n", option.c_str(), needs);
+    Usage();
+    return 2;
 }
 }  // namespace
 
@@ -42,10 +55,12 @@ int main(int argc, char** argv) {
             config.headless = true;
         } else if (a == "--frames") {
             const char* v = next();
-            if (!v || !ParseInt(v, frames)) return Usage(), 2;
+            if (!v || !ParseInt(v, frames))
+                return BadValue(a, v, "is not a frame count (a whole number, 0 or more)");
         } else if (a == "--data-dir") {
             const char* v = next();
-            if (!v) return Usage(), 2;
+            // An empty name would quietly fall back to the player's own folder.
+            if (!v || !*v) return BadValue(a, v, "is not a folder name (it is empty)");
             engine::Folders::SetPersistentData(v);
         } else if (a == "--scene") {
             const char* v = next();
@@ -53,9 +68,11 @@ int main(int argc, char** argv) {
             scene = v;
         } else if (a == "--size") {
             const char* v = next();
-            if (!v || std::sscanf(v, "%dx%d", &config.width, &config.height) != 2 ||
-                config.width < 64 || config.height < 64)
-                return Usage(), 2;
+            char rest = 0;
+            if (!v || std::sscanf(v, "%dx%d%c", &config.width, &config.height, &rest) != 2 ||
+                config.width < 64 || config.height < 64 || config.width > 16384 ||
+                config.height > 16384)
+                return BadValue(a, v, "is not a window size (WIDTHxHEIGHT, each 64 to 16384)");
         } else if (a == "--ads-fill" || a == "--ads-delay" || a == "--ads-fail") {
             const char* v = next();
             if (!v) return Usage(), 2;
@@ -70,7 +87,7 @@ int main(int argc, char** argv) {
         } else if (a == "--level") {
             const char* v = next();
             if (!v || !ParseInt(v, game::Options().level) || game::Options().level < 1)
-                return Usage(), 2;
+                return BadValue(a, v, "is not a level number (a whole number, 1 or more)");
         } else if (a == "--autoplay") {
             game::Options().autoplay = true;
         } else if (a == "--help" || a == "-h") {
@@ -83,6 +100,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    // One game a data folder: a second one would overwrite the first one's saves.
+    const std::string& data = engine::Folders::PersistentData();
+    engine::FolderLock dataLock(data);
+    if (dataLock.status() == engine::FolderLock::Status::Busy) {
+        std::fprintf(stderr, "neon-volley: the game is already running with the data folder %s\n",
+                     data.c_str());
+        return 1;
+    }
+    if (dataLock.status() == engine::FolderLock::Status::Failed)
+        engine::Log::Error("The data folder cannot be used (" + dataLock.error() +
+                           "); progress cannot be saved.");
+
     engine::Engine eng(config);
     std::string first = game::RegisterGameContent();
     if (!scene.empty()) {
@@ -93,9 +122,13 @@ int main(int argc, char** argv) {
         first = scene;
     }
     eng.StartScene(first);
-    if (frames >= 0) eng.RunFrames(frames);
-    else if (config.headless && game::Options().autoplay) eng.RunFrames(5'000'000);
-    else if (config.headless) eng.RunFrames(600);
-    else eng.RunLoop();
+    if (frames >= 0)
+        eng.RunFrames(frames);
+    else if (config.headless && game::Options().autoplay)
+        eng.RunFrames(5'000'000);
+    else if (config.headless)
+        eng.RunFrames(600);
+    else
+        eng.RunLoop();
     return game::Options().exitCode;
 }

@@ -1,9 +1,11 @@
 #include "engine/core/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,14 +36,47 @@ bool Exists(const std::string& path) {
 }
 }  // namespace
 
-std::string AtomicFile::TempPathFor(const std::string& path) {
+std::string AtomicFile::TempPrefixFor(const std::string& path) {
     return path + ".tmp";
+}
+
+namespace {
+// A new file of our own: the process id keeps other processes' names apart, the counter our
+// own threads', and O_EXCL whatever is left over.
+int CreateTemp(const std::string& path, std::string& temp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = AtomicFile::TempPrefixFor(path) + "-" + std::to_string(::getpid()) + "-" +
+               std::to_string(counter++);
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+}  // namespace
+
+int AtomicFile::RemoveLeftovers(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string prefix = TempPrefixFor(path).substr(path.find_last_of('/') + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string full = folder + "/" + name;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(full.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes,
                        std::string& error) {
-    const std::string temp = TempPathFor(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temp;
+    int fd = CreateTemp(path, temp);
     if (fd < 0) {
         error = Cause("cannot create", temp);
         return false;

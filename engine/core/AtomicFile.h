@@ -11,13 +11,17 @@ namespace engine {
 // content or the complete new one, whatever happens in between (crash, full disk, power cut).
 class AtomicFile {
   public:
-    // Writes the bytes to a temporary file beside `path`, flushes it to the disk, renames it
-    // over `path` and flushes the folder. On failure `path` is untouched, the temporary file
-    // is removed and `error` names the step and the cause.
+    // Writes the bytes to a temporary file of its own beside `path` (created exclusively, so
+    // writers running at once never share one), flushes it to the disk, renames it over
+    // `path` and flushes the folder. On failure `path` is untouched, the temporary file is
+    // removed and `error` names the step and the cause.
     static bool Write(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
 
-    // The temporary file Write uses for `path`.
-    static std::string TempPathFor(const std::string& path);
+    // Every temporary file of Write for `path` starts with this.
+    static std::string TempPrefixFor(const std::string& path);
+    // Removes the temporary files a killed write left beside `path`. Only for a caller that
+    // knows no other writer uses the folder (one holding its FolderLock). Returns how many.
+    static int RemoveLeftovers(const std::string& path);
 
     // Renames `path` to `path + suffix` (or `path + suffix + "-2"`, "-3", ... when that name is
     // taken), never replacing another file. Returns the new path.

@@ -1,7 +1,6 @@
 #include "game/state/SaveManager.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
@@ -61,19 +60,23 @@ LoadGameResult SaveManager::KeepAside(LoadGameResult result, const std::string& 
 LoadGameResult SaveManager::LoadGame() {
     const std::string path = SaveFilePath();
     LoadGameResult result;
+    // Start-up is the one moment no write of ours can be running: what a killed write left
+    // behind goes now.
+    engine::AtomicFile::RemoveLeftovers(path);
     if (!engine::FileExists(path)) return result;
     // A save record takes a few kilobytes; anything far larger is not one, and is not read.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxSaveFileBytes) {
+    std::string bytes;
+    const engine::FileRead read = engine::ReadRegularFile(path, kMaxSaveFileBytes, bytes);
+    using Read = engine::FileRead::Status;
+    if (read.status == Read::TooLarge) {
         result.status = LoadGameResult::Status::Damaged;
-        result.error = "is damaged: " + std::to_string(size) + " bytes, far more than a save holds";
+        result.error = "is damaged: more than " + std::to_string(kMaxSaveFileBytes) +
+                       " bytes, far more than a save holds";
         return KeepAside(std::move(result), path, "damaged");
     }
-    std::string bytes;
-    if (!engine::ReadWholeFile(path, bytes)) {
+    if (!read) {
         result.status = LoadGameResult::Status::Unreadable;
-        result.error = "could not be read";
+        result.error = read.error;
         return KeepAside(std::move(result), path, "unreadable");
     }
     auto decoded =

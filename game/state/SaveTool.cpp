@@ -4,6 +4,7 @@
 #include "engine/core/Folders.h"
 #include "game/state/SaveDataCodec.h"
 #include "game/state/SaveDataJson.h"
+#include "game/state/SaveManager.h"
 
 namespace {
 
@@ -20,10 +21,18 @@ int Fail(std::ostream& err, const std::string& file, const std::string& why) {
     return 1;
 }
 
+// Reads an input file of the tool: a regular file of at most the size a save may have.
+bool ReadInput(const std::string& file, std::string& bytes, std::ostream& err) {
+    const engine::FileRead read =
+        engine::ReadRegularFile(file, SaveManager::kMaxSaveFileBytes, bytes);
+    if (read) return true;
+    Fail(err, file, read.status == engine::FileRead::Status::Missing ? "no such file" : read.error);
+    return false;
+}
+
 int Show(const std::string& file, std::ostream& out, std::ostream& err) {
     std::string bytes;
-    if (!engine::FileExists(file)) return Fail(err, file, "no such file");
-    if (!engine::ReadWholeFile(file, bytes)) return Fail(err, file, "cannot be read");
+    if (!ReadInput(file, bytes, err)) return 1;
     auto decoded =
         SaveDataCodec::Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
                               SaveDataCodec::Legacy::Read);
@@ -34,8 +43,7 @@ int Show(const std::string& file, std::ostream& out, std::ostream& err) {
 
 int Write(const std::string& json, const std::string& file, std::ostream& err) {
     std::string text;
-    if (!engine::FileExists(json)) return Fail(err, json, "no such file");
-    if (!engine::ReadWholeFile(json, text)) return Fail(err, json, "cannot be read");
+    if (!ReadInput(json, text, err)) return 1;
     auto data = SaveDataJson::Read(text);
     if (!data) return Fail(err, json, data.error);
     const auto bytes = SaveDataCodec::Encode(*data);

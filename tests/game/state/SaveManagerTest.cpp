@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "engine/core/Log.h"
 #include "game/state/SaveDataCodec.h"
 #include "game/state/SaveDataJson.h"
@@ -6,6 +10,25 @@
 namespace {
 
 using engine::DateTime;
+
+// Files written while it lives fail beyond `bytes` (with an error, not a signal).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, old_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
 
 class SaveManagerTest : public StateTest {
   protected:
@@ -199,13 +222,15 @@ TEST_F(SaveManagerTest, AnInterruptedSaveLeavesTheOldFileLoadable) {
         }
         engine::AtomicFile::SetStepHookForTests({});
         EXPECT_EQ(FileText(SavePath()), old);
-        EXPECT_TRUE(std::filesystem::exists(engine::AtomicFile::TempPathFor(SavePath().string())));
+        ASSERT_EQ(DataFiles().size(), 2u);
+        EXPECT_EQ(DataFiles()[1].rfind("GameData.obi.tmp-", 0), 0u) << DataFiles()[1];
 
+        // The next start clears the leftover and reads the old save.
         Informations::ResetToProcessStart();
         ASSERT_EQ(SaveManager::LoadGame().status, LoadGameResult::Status::Loaded);
         EXPECT_EQ(Informations::TotalGold, 1234);
+        EXPECT_EQ(DataFiles(), std::vector<std::string>{"GameData.obi"});
 
-        // The next save goes through and clears the leftover.
         Informations::TotalGold = 5;
         ASSERT_TRUE(SaveManager::SaveGame());
         EXPECT_EQ(DataFiles(), std::vector<std::string>{"GameData.obi"});
@@ -218,21 +243,20 @@ TEST_F(SaveManagerTest, AFailedWriteKeepsTheOldFileAndTriesAgainNextTime) {
     PutFixtureInStore("mid-game");
     ASSERT_TRUE(SaveManager::SaveGame());
     const std::string old = FileText(SavePath());
-    // Something in the way of the temporary file makes creating it fail for real.
-    const auto blocker = engine::AtomicFile::TempPathFor(SavePath().string());
-    std::filesystem::create_directories(std::filesystem::path(blocker) / "x");
     Informations::TotalGold = 42;
     {
+        // A file-size limit makes the write fail for real, as a full disk would.
+        FileSizeLimit limit(16);
         engine::LogCapture log;
         auto r = SaveManager::SaveGame();
         EXPECT_FALSE(r);
-        EXPECT_NE(r.error.find("cannot create"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("cannot write"), std::string::npos) << r.error;
         EXPECT_TRUE(log.Contains("could not be saved", engine::LogLevel::Error));
     }
     EXPECT_EQ(FileText(SavePath()), old);
     EXPECT_EQ(Informations::TotalGold, 42);
+    EXPECT_EQ(DataFiles(), std::vector<std::string>{"GameData.obi"});
 
-    std::filesystem::remove_all(blocker);
     ASSERT_TRUE(SaveManager::SaveGame());
     Informations::ResetToProcessStart();
     ASSERT_TRUE(SaveManager::LoadGame().ok());
