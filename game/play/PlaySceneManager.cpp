@@ -17,6 +17,7 @@
 #include "game/board/Ball.h"
 #include "game/board/BlockManager.h"
 #include "game/board/ObjectPooler.h"
+#include "game/state/Counters.h"
 #include "game/state/DailyQuestDay.h"
 #include "game/state/Informations.h"
 #include "game/state/SaveManager.h"
@@ -50,6 +51,12 @@ void PlaySceneManager::Awake() {
     if (PlaygroundRightTop) topLimitY = PlaygroundRightTop->transform().position().y;
     playedLevel_ = Informations::CurrentLevelInt;
     nextLevel_ = playedLevel_;
+    // Only a level opened from the command line lies above the ones unlocked: it is played
+    // for practice, and its result is not saved.
+    practice_ = playedLevel_ > Informations::LatestLevel;
+    if (practice_)
+        engine::Log::Info("Level " + std::to_string(playedLevel_) +
+                          " is not unlocked yet: a practice run, its result is not saved");
 }
 
 void PlaySceneManager::Start() {
@@ -133,7 +140,9 @@ void PlaySceneManager::PrepareUI() {
     Show(FailContainer, false);
     Show(AdPopUpContainer, false);
     std::string label = "Level " + std::to_string(Informations::CurrentLevelInt);
-    for (engine::Text* t : {LevelText_Pause, LevelText_Success, LevelText_Fail})
+    if (LevelText_Pause) LevelText_Pause->SetText(label);
+    if (practice_) label += " - practice, not saved";
+    for (engine::Text* t : {LevelText_Success, LevelText_Fail})
         if (t) t->SetText(label);
     UpdateGoldUI();
     PauseMenu_UpdateSound();
@@ -193,21 +202,25 @@ void PlaySceneManager::PlayerWon() {
     nextLevel_ = level;
     if (level < levels) {
         nextLevel_ = level + 1;
-        if (Informations::LatestLevel < level + 1) {
-            Informations::TotalGold += LevelWonGoldReward;
+        if (!practice_ && Informations::LatestLevel < level + 1) {
+            Informations::TotalGold = AddSaturated(Informations::TotalGold, LevelWonGoldReward);
             Informations::LatestLevel = level + 1;
         }
     }
-    // A win after midnight counts for the new day, not for the one the quest was given on.
-    DailyQuestDay::ResetOnNewDate(engine::Clock::Now());
-    Informations::QuestDailyCurrentAmount += 1;
+    if (!practice_) {
+        // A win after midnight counts for the new day, not for the one the quest was given on.
+        DailyQuestDay::ResetOnNewDate(engine::Clock::Now());
+        Informations::QuestDailyCurrentAmount =
+            AddSaturated(Informations::QuestDailyCurrentAmount, 1);
+    }
     UpdateGoldUI();
     levelEnded_ = true;
     levelWon_ = true;
     UIOpen = true;
+    CancelAim();
     Show(SuccessContainer, true);
     if (PlayScene_Animator) PlayScene_Animator->SetInteger("CurrentScreen", 1);
-    SaveManager::SaveGame();
+    SaveResult("won");
 }
 
 void PlaySceneManager::PlayerLost() {
@@ -216,14 +229,24 @@ void PlaySceneManager::PlayerLost() {
     levelEnded_ = true;
     levelWon_ = false;
     UIOpen = true;
+    CancelAim();
     Show(FailContainer, true);
     if (PlayScene_Animator) PlayScene_Animator->SetInteger("CurrentScreen", 2);
-    SaveManager::SaveGame();
+    SaveResult("lost");
+}
+
+void PlaySceneManager::SaveResult(const char* how) {
+    if (!practice_) {
+        SaveManager::SaveGame();
+        return;
+    }
+    engine::Log::Info("Level " + std::to_string(playedLevel_) + " " + how +
+                      " in a practice run: nothing is saved");
 }
 
 void PlaySceneManager::KeepPlaying_Check() {
     if (!levelEnded_ || levelWon_) return;  // the fail panel only
-    if (Informations::TotalGold < KeepPlayingPrice) return;
+    if (!CanPay(Informations::TotalGold, KeepPlayingPrice)) return;
     PlayClickSound();
     PlaySound(2);
     Informations::TotalGold -= KeepPlayingPrice;

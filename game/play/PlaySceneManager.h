@@ -146,6 +146,8 @@ class PlaySceneManager : public engine::Component {
     bool LevelWon() const { return levelEnded_ && levelWon_; }
     // The level played in this scene (a win does not change it; the next level does).
     int PlayedLevel() const { return playedLevel_; }
+    // A level above those unlocked, opened from the command line: its result is not saved.
+    bool PracticeRun() const { return practice_; }
     int RoundsPlayed() const { return roundsPlayed_; }
 
     // ---- aiming ----
@@ -209,6 +211,8 @@ class PlaySceneManager : public engine::Component {
     engine::Vec2 ReturnTrajectoryBouncePointPosition(engine::Vec2 startPos, float t,
                                                      bool topBorder);
     void StartLaunch();
+    // Ends an aim in progress without launching: a panel has come over the board.
+    void CancelAim();
     // volley
     engine::Routine LaunchTheBalls();
     void LaunchSingleBall(engine::GameObject* ballToLaunch);
@@ -228,7 +232,13 @@ class PlaySceneManager : public engine::Component {
     int playedLevel_ = 0;
     int nextLevel_ = 0;
     int roundsPlayed_ = 0;
-    int pupVisualExtra_ = 0;  // pending power points already given to the visual ball
+    bool practice_ = false;
+    // Saves a level's end, unless it was a practice run, which only says so.
+    void SaveResult(const char* how);
+    int pupVisualExtra_ = 0;
+    bool pressSpent_ = false;     // the pointer's current press may neither aim nor launch
+    bool pressOnSlider_ = false;  // the current press began on the aiming slider  // pending power
+                                  // points already given to the visual ball
     engine::RoutineHandle launchRoutine_;
 };
 

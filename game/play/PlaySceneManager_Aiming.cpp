@@ -8,6 +8,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UISystem.h"
 #include "game/play/PlaySceneManager.h"
 
 namespace game {
@@ -20,20 +21,39 @@ using engine::Vec3;
 void PlaySceneManager::CheckInputs() {
     const bool held = Input::GetMouseButton(0);
     const bool released = Input::GetMouseButtonUp(0);
-    if (held && CanLaunch && !UIOpen && !UsingSlider && !CheckIfOutsideOfScreen()) {
+    // A press belongs to what it lands on: one that starts on a control (a button, a panel)
+    // never aims or launches, even once that control has closed the panel over the board.
+    if (Input::GetMouseButtonDown(0)) {
+        pressOnSlider_ = SliderForLaunch && SliderForLaunch->isDragging();
+        pressSpent_ = !pressOnSlider_ && engine::UISystem::IsPointerOverUI();
+    }
+    if (held && !pressSpent_ && CanLaunch && !UIOpen && !UsingSlider && !CheckIfOutsideOfScreen()) {
         LaunchCalculationStarted = true;
         RotateLaunchPoint();
         TrajectoryFunctions();
         UsingScreen = true;
     }
-    if (released && CanLaunch && !UIOpen && !UsingSlider && LaunchCalculationStarted) {
+    if (released && !pressSpent_ && CanLaunch && !UIOpen && !UsingSlider &&
+        LaunchCalculationStarted) {
         StartLaunch();
         UsingScreen = false;
     }
-    if (released && CanLaunch && !UIOpen && UsingSlider && LaunchCalculationStarted) {
+    if (released && pressOnSlider_ && CanLaunch && !UIOpen && UsingSlider &&
+        LaunchCalculationStarted) {
         StartLaunch();
         UsingSlider = false;
     }
+    if (released) pressOnSlider_ = false;
+}
+
+void PlaySceneManager::CancelAim() {
+    LaunchCalculationStarted = false;
+    UsingScreen = false;
+    UsingSlider = false;
+    // The finger still down must lift before it can aim again.
+    pressSpent_ = true;
+    pressOnSlider_ = false;
+    if (TrajectoryPointPool) TrajectoryPointPool->SetActive(false);
 }
 
 void PlaySceneManager::StartLaunch() {

@@ -41,9 +41,10 @@ void PlaySceneManager::CheckIfRewardedAdReady() {
 void PlaySceneManager::AdPopUp_OpenClose(bool open) {
     // Closing the pop-up over a level-end panel leaves that panel in charge of the input.
     Show(AdPopUpContainer, open);
-    if (open)
+    if (open) {
         UIOpen = true;
-    else
+        CancelAim();
+    } else
         ReleaseUI();
     PlayClickSound();
 }

@@ -19,6 +19,7 @@ void PlaySceneManager::PauseMenu_Open() {
     PlayClickSound();
     Show(PauseMenuContainer, true);
     UIOpen = true;
+    CancelAim();
     engine::Time::timeScale = 0;
 }
 

@@ -61,11 +61,14 @@ void BuildBottomBar(ScreenBuild& build) {
     constexpr float kSliderWidth = 700;
     GameObject* sliderObject =
         Node(bar, "SliderForLaunch", Centered({-130, 0}, {kSliderWidth, 140}));
-    // A dark groove catches the finger over the slider's whole height.
-    ImageLook groove = Pill(0.75f);
-    groove.catchesPointer = true;
-    AddImage(sliderObject, "Groove", Centered({0, 0}, {kSliderWidth, 116}), groove);
+    AddImage(sliderObject, "Groove", Centered({0, 0}, {kSliderWidth, 116}), Pill(0.75f));
     constexpr float kTravel = kSliderWidth * 0.5f - 100;  // the knob's centre, either way
+    // The finger is caught over the knob's travel only: a tap on an end chevron would
+    // otherwise throw the aim to its extreme and fire on the release.
+    ImageLook catcher;
+    catcher.color = {0, 0, 0, 0};
+    catcher.catchesPointer = true;
+    AddImage(sliderObject, "TouchArea", Centered({0, 0}, {2 * kTravel + 104, 140}), catcher);
     ImageLook track;
     track.sprite = art::kSliderTrack;
     track.color = {0.75f, 0.7f, 1, 0.85f};

@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
+#include "engine/ui/Slider.h"
 #include "game/play/CameraSizeController.h"
 #include "tests/game/play/PlaySceneFixture.h"
+#include "tests/game/playui/PlayScreenProbe.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -74,16 +76,32 @@ TEST_F(PlaySceneTest, PreviewPointsFollowTheAimAndBounceOffTheFirstWall) {
 
 TEST_F(PlaySceneTest, SliderAndTouchDoNotTakeEachOthersAim) {
     Open({Row({{1, 999}})}, 10);
-    // No slider in this scene: the slider callback reads the slider, so aim by touch and
-    // check that a slider aim in progress blocks touches.
-    manager->UsingSlider = true;
-    manager->LaunchCalculationStarted = true;
-    float before = Aim(manager);
-    Press(ScreenAt(45));
-    EXPECT_FLOAT_EQ(Aim(manager), before);
-    Release(ScreenAt(45));  // the release launches the slider's aim
+    eng->RunFrames(120);  // the bars' entrances end
+    // A slider drag that wanders over the playfield keeps aiming by the slider alone.
+    const Vec2 knob =
+        playui::ScreenCentre(*playui::Ui("BottomBar/SliderForLaunch/Handle Slide Area/Handle"));
+    Press(knob);
+    Press({knob.x + 40, knob.y});
+    ASSERT_TRUE(manager->UsingSlider);
+    const float sliderAim = manager->SliderForLaunch->value();
+    ASSERT_LT(sliderAim, 90);
+    Vec2 over = ScreenAt(150);
+    Press({knob.x + 40, over.y});
+    EXPECT_NEAR(Aim(manager), sliderAim, 0.01) << "the touch over the playfield took the aim";
+    EXPECT_FALSE(manager->UsingScreen);
+    Release({knob.x + 40, over.y});  // the release launches the slider's aim
     EXPECT_FALSE(manager->CanLaunch);
     EXPECT_FALSE(manager->UsingSlider);
+    ASSERT_TRUE(RunUntilReady());
+
+    // While a touch aim is held, the slider's changes are ignored.
+    Press(ScreenAt(45));
+    Press(ScreenAt(45));
+    manager->SliderForLaunch->SetValue(120);
+    EXPECT_NEAR(Aim(manager), 45, 0.01);
+    EXPECT_FALSE(manager->UsingSlider);
+    Release(ScreenAt(45));
+    EXPECT_FALSE(manager->CanLaunch);
 }
 
 TEST_F(PlaySceneTest, AReleaseWhileAPanelIsOpenDoesNotLaunch) {

@@ -14,12 +14,7 @@ TEST_F(PlaySceneTest, BallsLeaveEveryFourHundredthsOfASecondOnAverage) {
     for (const Pace& pace : paces) {
         SCOPED_TRACE(testing::Message()
                      << "frame " << pace.frameTime << " s, speed " << pace.timeScale);
-        eng.reset();
-        engine::EngineConfig config;
-        config.headless = true;
-        config.headlessFrameTime = pace.frameTime;
-        eng = std::make_unique<engine::Engine>(config);
-        game::RegisterPlayScene();
+        NewEngine(pace.frameTime);
         Open({Row({{1, 9999}})}, 113);  // lowered to 100 by the difficulty rule
         ASSERT_EQ(manager->BallSpawnAmount, 100);
         engine::Vec2 s = ScreenAt(95);

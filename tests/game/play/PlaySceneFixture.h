@@ -57,6 +57,17 @@ class PlaySceneTest : public EngineTest {
         game::RegisterPlayScene();
     }
 
+    // A fresh engine (and so a fresh play scene at the next Open), for a table of cases in
+    // one test; `frameTime` is the headless frame's length.
+    void NewEngine(float frameTime = 1.0f / 60.0f) {
+        eng.reset();
+        engine::EngineConfig config;
+        config.headless = true;
+        config.headlessFrameTime = frameTime;
+        eng = std::make_unique<engine::Engine>(config);
+        game::RegisterPlayScene();
+    }
+
     // Opens the play scene on these rows, with `balls` in the ball-count file for every level
     // (the scene lowers large counts by its difficulty rule).
     void Open(std::vector<LevelRow> rows, int balls, int levels = 3, int level = 1) {
