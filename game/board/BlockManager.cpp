@@ -100,9 +100,12 @@ void BlockManager::ForwardTheBlocks() {
             if (playSceneManager) playSceneManager->PlayerLost();
             return;
         }
-        // What still stands in the bottom row can only be lasers; the board moves past them.
+        // What still stands in the bottom row can only be lasers, which the advance does not
+        // move: one that fired leaves, as anywhere else, and so does one whose cell the
+        // object above is about to take; the others stay and keep firing.
         for (int x = 0; x < HorBlockCount; ++x)
-            if (Block* b = Array_BlocksInScene[x][0]) b->Laser_Remove();
+            if (Block* b = Array_BlocksInScene[x][0])
+                if (b->laser_Touched || Array_BlocksInScene[x][1]) b->Laser_Remove();
         for (int y = 1; y < VerBlockCount; ++y)
             for (int x = 0; x < HorBlockCount; ++x) {
                 Block* b = Array_BlocksInScene[x][y];

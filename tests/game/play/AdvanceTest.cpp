@@ -1,3 +1,4 @@
+#include "engine/physics/Collider2D.h"
 #include "tests/game/play/PlaySceneFixture.h"
 
 namespace {
@@ -142,4 +143,44 @@ TEST_F(PlaySceneTest, AnEmptyBoardIsWonAtTheNextAdvanceUnlessTheEnteringRowHolds
     At(0, 12)->TakeDamage(5);
     manager->StartNextRound();
     EXPECT_TRUE(manager->LevelWon());
+}
+
+TEST_F(PlaySceneTest, ALaserInTheBottomRowLeavesOnlyOnceItFiredOrIsAdvancedInto) {
+    struct Case {
+        const char* what;
+        bool fired;
+        bool blockAbove;
+        bool stays;
+    } cases[] = {
+        {"not fired", false, false, true},
+        {"fired", true, false, false},
+        {"a block advances into its cell", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A column laser in column 0 reaches row 0 after four advances; a block far up keeps
+        // the level from being won.
+        std::vector<LevelRow> rows(9, EmptyRow());
+        rows[0] = Row({{4, 0}});
+        if (c.blockAbove) rows[1] = Row({{1, 900}});
+        rows[8] = Row({{}, {}, {}, {}, {1, 900}});
+        NewEngine();
+        Open(rows, 10);
+        for (int i = 0; i < 4; ++i) manager->StartNextRound();
+        game::Block* laser = At(0, 0);
+        ASSERT_NE(laser, nullptr);
+        ASSERT_EQ(laser->BlockType, 2);
+        ASSERT_FALSE(manager->LevelEnded());
+        const size_t idle = pools->IdleLasers();
+        if (c.fired) {
+            engine::GameObject* ball = pools->GetBallFromPool();
+            laser->OnTriggerEnter2D(*ball->GetComponent<engine::CircleCollider2D>());
+            pools->ReturnBallToThePool(ball);
+        }
+        manager->StartNextRound();
+        EXPECT_EQ(At(0, 0) == laser, c.stays);
+        EXPECT_EQ(laser->gameObject().activeSelf(), c.stays);
+        EXPECT_EQ(pools->IdleLasers(), c.stays ? idle : idle + 1);
+        if (c.blockAbove) EXPECT_EQ(At(0, 0)->BlockType, 1);
+    }
 }
