@@ -1,5 +1,6 @@
 // Aiming by touch or slider, and the trajectory preview.
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -142,6 +143,13 @@ void PlaySceneManager::TrajectoryBounce() {
                                           Trajectory_LayerMask);
     bool side = hit && hit->collider && hit->collider->gameObject().CompareTag("Border");
     bool top = hit && hit->collider && hit->collider->gameObject().CompareTag("Border_Top");
+    // The main points run on past the first wall; those beyond it would be drawn off the
+    // board, so only the ones up to the wall show.
+    const float reach = hit ? hit->distance : std::numeric_limits<float>::infinity();
+    const float spacing = Trajectory_SpaceBetweenPoints * LaunchDirection.Length();
+    for (int i = 0; i < Trajectory_NumberOfPoints; ++i)
+        if (GameObject* point = Trajectory_PointsArray[i])
+            point->SetActive(spacing * (i + 1) <= reach);
     for (int i = 0; i < Trajectory_NumberOfBouncePoints; ++i) {
         GameObject* point = Trajectory_BouncePointsArray[i];
         if (!point) continue;

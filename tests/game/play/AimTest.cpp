@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "game/play/CameraSizeController.h"
+#include "game/scenes/PlayfieldLayout.h"
 #include "tests/game/play/PlaySceneFixture.h"
 #include "tests/game/playui/PlayScreenProbe.h"
 
@@ -150,4 +151,34 @@ TEST_F(EngineTest, CameraSizeFollowsTheScreenShape) {
         eng->RunFrame();
         EXPECT_FLOAT_EQ(cam->orthographicSize, c.size) << c.w << "x" << c.h;
     }
+}
+
+TEST_F(PlaySceneTest, PreviewPointsPastTheFirstWallAreHiddenButStillFollowTheAim) {
+    Open({Row({{1, 999}})}, 10);
+    for (float angle : {6.f, 30.f, 60.f, 90.f, 120.f, 174.f}) {
+        SCOPED_TRACE(angle);
+        Press(ScreenAt(angle));
+        const Vec2 origin = manager->Balls->transform().position().xy();
+        const Vec2 d = manager->LaunchDirection;
+        int shown = 0;
+        for (int i = 0; i < game::PlaySceneManager::Trajectory_NumberOfPoints; ++i) {
+            engine::GameObject* point = manager->Trajectory_PointsArray[i];
+            Vec2 at = point->transform().position().xy();
+            // Moved along the aim whether shown or not.
+            EXPECT_NEAR((at - origin).Length(), 0.7f * (i + 1) * d.Length(), 1e-3) << i;
+            if (!point->activeSelf()) continue;
+            ++shown;
+            EXPECT_GE(at.x, game::layout::kBoardLeft) << i;
+            EXPECT_LE(at.x, game::layout::kBoardRight) << i;
+            EXPECT_LE(at.y, game::layout::kBoardTop) << i;
+        }
+        EXPECT_GT(shown, 0);
+        // Past the first hidden point none shows.
+        bool hidden = false;
+        for (engine::GameObject* point : manager->Trajectory_PointsArray) {
+            if (hidden) EXPECT_FALSE(point->activeSelf());
+            hidden = hidden || !point->activeSelf();
+        }
+    }
+    Release(ScreenAt(120));
 }
