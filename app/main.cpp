@@ -10,8 +10,10 @@
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "game/ads/AdServiceSettings.h"
+#include "game/play/AutoPlayer.h"
 #include "game/play/StartOptions.h"
 #include "game/scenes/GameContent.h"
+#include "game/state/SaveManager.h"
 
 namespace {
 void Usage() {
@@ -130,5 +132,13 @@ int main(int argc, char** argv) {
         eng.RunFrames(600);
     else
         eng.RunLoop();
-    return game::Options().exitCode;
+    if (game::Options().autoplay) game::AutoPlayer::ReportIfUnfinished();
+    int status = game::Options().exitCode;
+    // Progress lost is a failure of the run, whatever else happened.
+    if (!SaveManager::FirstSaveFailure().empty()) {
+        std::fprintf(stderr, "neon-volley: progress could not be saved: %s\n",
+                     SaveManager::FirstSaveFailure().c_str());
+        if (status == 0) status = 5;
+    }
+    return status;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "game/ads/ShippedAdService.h"
+#include "game/state/Counters.h"
 #include "game/state/Informations.h"
 #include "game/state/SaveManager.h"
 
@@ -253,7 +254,7 @@ void AdManager::ShowRewardedAd() {
 }
 
 void AdManager::UserEarnedTheReward() {
-    Informations::TotalGold += RewardedAdGold;
+    Informations::TotalGold = AddSaturated(Informations::TotalGold, RewardedAdGold);
     Informations::RewardedAd_LastCollectedTime = engine::Clock::Now();
     Informations::RewardedAdReady = false;
     // Saved before the scene is told, so the reward is kept even with no controller open.

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/menu/DailyLoginScript.h"
 #include "game/menu/MenuSceneManager.h"
+#include "game/state/Counters.h"
 #include "game/state/Informations.h"
 #include "game/state/LocalDate.h"
 #include "game/state/SaveManager.h"
@@ -20,7 +21,7 @@ void DailyLoginManager::CheckIfNextDailyLoginReady() {
     if (!LocalDate::IsNewDate(Informations::DailyLoginLastIncreasedDate, now)) return;
     // One step per new date found, however many days have passed.
     Informations::DailyLoginDayIncreased = false;
-    Informations::DailyLoginCurrentDay += 1;
+    Informations::DailyLoginCurrentDay = AddSaturated(Informations::DailyLoginCurrentDay, 1);
     Informations::DailyLoginLastIncreasedDate = now;
     Informations::DailyLoginDayIncreased = true;
     SaveManager::SaveGame();

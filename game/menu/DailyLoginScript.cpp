@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/menu/CollectedEffect.h"
 #include "game/menu/MenuSceneManager.h"
+#include "game/state/Counters.h"
 #include "game/state/DailyLogin.h"
 #include "game/state/Informations.h"
 #include "game/state/SaveManager.h"
@@ -55,7 +56,7 @@ void DailyLoginScript::UpdateVisuals() {
 void DailyLoginScript::CollectTheReward() {
     if (!dailyLogin || !dailyLogin->completed || dailyLogin->collected) return;
     if (Informations::SoundOn && menuSceneManager) menuSceneManager->PlaySound(1);
-    Informations::TotalGold += dailyLogin->rewardAmount;
+    Informations::TotalGold = AddSaturated(Informations::TotalGold, dailyLogin->rewardAmount);
     Informations::DailyLoginDayIncreased = false;
     dailyLogin->collected = true;
     SaveManager::SaveGame();

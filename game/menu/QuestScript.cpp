@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/menu/CollectedEffect.h"
 #include "game/menu/MenuSceneManager.h"
+#include "game/state/Counters.h"
 #include "game/state/Informations.h"
 #include "game/state/Quest.h"
 #include "game/state/SaveManager.h"
@@ -82,7 +83,7 @@ void QuestScript::Collect(bool daily) {
     // through another copy of the entry.
     if (daily && Informations::QuestDailyCollected) return;
     if (Informations::SoundOn && menuSceneManager) menuSceneManager->PlaySound(1);
-    Informations::TotalGold += quest->rewardAmount;
+    Informations::TotalGold = AddSaturated(Informations::TotalGold, quest->rewardAmount);
     quest->collected = true;  // a level-count quest's view holds the stored record itself
     if (daily) {
         Informations::QuestDailyCompleted = true;

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MenuSceneManager.h"
+#include "game/state/Counters.h"
 #include "game/state/Informations.h"
 #include "game/state/SaveManager.h"
 
@@ -50,7 +51,7 @@ void ShopItem::UpdateItem() {
 }
 
 void ShopItem::BuySkin() {
-    if (Informations::TotalGold < SkinCost) return;
+    if (!CanPay(Informations::TotalGold, SkinCost)) return;
     auto& owned = Informations::BallSkinOwnedList;
     // A skin the ownership list has no entry for cannot be bought (nor paid for).
     if (!owned || SkinIndex < 0 || SkinIndex >= static_cast<int>(owned->size())) return;

@@ -99,10 +99,26 @@ void AutoPlayer::Update() {
     }
 }
 
+void AutoPlayer::ReportIfUnfinished() {
+    AutoPlayer* player = GameObject::FindObjectOfType<AutoPlayer>(true);
+    if (!player || !player->result_.empty()) return;
+    GameObject* object = GameObject::Find("PlaySceneManager");
+    auto* manager = object ? object->GetComponent<PlaySceneManager>() : nullptr;
+    if (manager) {
+        player->Finish(*manager, "unfinished");
+        return;
+    }
+    player->result_ = "The level did not start before the run ended: unfinished";
+    std::printf("%s\n", player->result_.c_str());
+    std::fflush(stdout);
+    Options().exitCode = 4;
+}
+
 void AutoPlayer::Finish(const PlaySceneManager& manager, const char* how) {
     if (!result_.empty()) return;
     result_ = std::string("Level ") + std::to_string(manager.PlayedLevel()) + " " + how +
-              " after " + std::to_string(manager.RoundsPlayed()) + " rounds";
+              " after " + std::to_string(manager.RoundsPlayed()) + " rounds" +
+              (manager.PracticeRun() ? " (a practice run: not saved)" : "");
     std::printf("%s\n", result_.c_str());
     std::fflush(stdout);
     Options().exitCode = std::string(how) == "won" ? 0 : (std::string(how) == "lost" ? 3 : 4);

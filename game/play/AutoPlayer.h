@@ -23,6 +23,10 @@ class AutoPlayer : public engine::Component {
 
     const std::string& result() const { return result_; }
 
+    // When the run stopped before the level ended (a frame limit, a closed window): reports
+    // it as unfinished, with exit status 4, like a level that runs out of rounds.
+    static void ReportIfUnfinished();
+
   private:
     void Finish(const PlaySceneManager& manager, const char* how);
     double quitAt_ = 0;  // real time at which a finished run quits

@@ -12,6 +12,7 @@
 #include "game/board/Ball.h"
 #include "game/board/ObjectPooler.h"
 #include "game/play/PlaySceneManager.h"
+#include "game/state/Counters.h"
 #include "game/state/Informations.h"
 #include "game/state/SaveManager.h"
 
@@ -143,7 +144,7 @@ void PlaySceneManager::PowerUpTheBalls(int powerUpAmount) {
 void PlaySceneManager::PowerUpBought() {
     // Between volleys only, and never once the level has ended.
     if (levelEnded_ || UIOpen || CurrentlyMovingBallCount > 0 || VolleyLaunching()) return;
-    if (Informations::TotalGold < PowerUpPrice) return;
+    if (!CanPay(Informations::TotalGold, PowerUpPrice)) return;
     PlaySound(1);
     Informations::TotalGold -= PowerUpPrice;
     if (particleSystem_PowerUpButton) particleSystem_PowerUpButton->Play();

@@ -15,6 +15,7 @@
 #include "game/play/PlaySceneManager.h"
 #include "game/play/StartOptions.h"
 #include "game/startup/DontDestroyScript.h"
+#include "game/startup/SaveWarning.h"
 #include "game/startup/ScreenShotScript.h"
 #include "game/startup/TimeManager.h"
 #include "game/state/Informations.h"
@@ -55,6 +56,7 @@ void RegisterStartScene() {
         startUp->AddComponent<ScreenShotScript>();
         startUp->AddComponent<TimeManager>();
         engine::GameObject::Create("StartScene")->AddComponent<StartScene>();
+        SaveWarning::Create();
         if (Options().autoplay) {
             // No one is there to answer the consent question of a self-playing run.
             auto& ads = AdServiceSettings::Current();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Platform.h"
 #include "game/startup/TimeManager.h"
+#include "game/state/Counters.h"
 #include "game/state/Informations.h"
 
 bool RewardTimers::MinutesApart(engine::DateTime last, engine::DateTime now, int minutes) {
@@ -25,7 +26,7 @@ bool RewardTimers::CheckVideoReady() {
 
 bool RewardTimers::TakeGift() {
     if (!Informations::GetGoldReady) return false;
-    Informations::TotalGold += GiftGold;
+    Informations::TotalGold = AddSaturated(Informations::TotalGold, GiftGold);
     Informations::GetGoldReady = false;
     Informations::GetGold_LastCollectedTime = engine::Clock::Now();
     return true;

@@ -18,7 +18,7 @@ Outcome SaveManager::SaveGame() {
     const std::string path = SaveFilePath();
     if (!savingBlocked_.empty()) {
         engine::Log::Error("The game was not saved: " + savingBlocked_);
-        return Outcome::Failure(savingBlocked_);
+        return Failed(savingBlocked_);
     }
     const auto bytes = SaveDataCodec::Encode(SaveData::FromStore());
     std::string error;
@@ -26,9 +26,16 @@ Outcome SaveManager::SaveGame() {
         const std::string why =
             "The game could not be saved (" + error + "); the previous save is unchanged.";
         engine::Log::Error(why);
-        return Outcome::Failure(why);
+        return Failed(why);
     }
+    saveProblem_.clear();
     return Outcome::Success();
+}
+
+Outcome SaveManager::Failed(std::string why) {
+    if (firstSaveFailure_.empty()) firstSaveFailure_ = why;
+    saveProblem_ = why;
+    return Outcome::Failure(std::move(why));
 }
 
 Outcome SaveManager::SaveGame_FirstTime() {
@@ -123,6 +130,8 @@ void SaveManager::SetTheData(const SaveData& d) {
 
 void SaveManager::ResetForTests() {
     savingBlocked_.clear();
+    saveProblem_.clear();
+    firstSaveFailure_.clear();
 }
 
 // --- level files ---------------------------------------------------------------------------

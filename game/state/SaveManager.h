@@ -42,6 +42,11 @@ class SaveManager {
     // file nor the store) and is logged; the next save simply tries again.
     static Outcome SaveGame();
     static Outcome SaveGame_FirstTime();
+    // Why the latest save failed; empty once one succeeds (what the player is told).
+    static const std::string& SaveProblem() { return saveProblem_; }
+    // Why the first save of the process that failed did; empty while none has (what a
+    // headless run's exit status reports).
+    static const std::string& FirstSaveFailure() { return firstSaveFailure_; }
 
     // Reads the save file into the store, if there is one. A damaged or foreign file is never
     // overwritten or deleted: it is renamed "GameData.obi.damaged-<date>-<time>", the store
@@ -93,5 +98,7 @@ class SaveManager {
   private:
     static LoadGameResult KeepAside(LoadGameResult result, const std::string& path,
                                     const char* why);
+    static Outcome Failed(std::string why);
     static inline std::string savingBlocked_;  // why saving is off; empty while it is on
+    static inline std::string saveProblem_, firstSaveFailure_;
 };
