@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "game/ads/AdServiceSettings.h"
 #include "game/play/AutoPlayer.h"
+#include "game/play/SolutionFile.h"
 #include "game/play/StartOptions.h"
 #include "game/scenes/GameContent.h"
 #include "game/state/SaveManager.h"
@@ -19,7 +20,7 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: neon-volley [--headless] [--frames N] [--data-dir DIR] [--scene NAME]\n"
-                 "                   [--size WxH] [--level N] [--autoplay]\n"
+                 "                   [--size WxH] [--level N] [--autoplay | --replay FILE]\n"
                  "                   [--ads-fill RATE] [--ads-delay SECS] [--ads-fail LIST]\n%s",
                  game::AdServiceSettings::OptionsHelp());
 }
@@ -92,6 +93,15 @@ int main(int argc, char** argv) {
                 return BadValue(a, v, "is not a level number (a whole number, 1 or more)");
         } else if (a == "--autoplay") {
             game::Options().autoplay = true;
+        } else if (a == "--replay") {
+            const char* v = next();
+            if (!v) return BadValue(a, v, "a solution file");
+            auto solution = game::SolutionFile::Read(v);
+            if (!solution) {
+                std::fprintf(stderr, "neon-volley: --replay: %s\n", solution.error.c_str());
+                return 2;
+            }
+            game::Options().replay = std::make_shared<game::Solution>(std::move(*solution));
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -100,6 +110,21 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
+    }
+
+    if (const auto& replay = game::Options().replay) {
+        int& level = game::Options().level;
+        if (game::Options().autoplay) {
+            std::fprintf(stderr,
+                         "neon-volley: --autoplay and --replay are two players; choose one\n");
+            return 2;
+        }
+        if (level != 0 && level != replay->level) {
+            std::fprintf(stderr, "neon-volley: --replay: the solution is for level %d, not %d\n",
+                         replay->level, level);
+            return 2;
+        }
+        level = replay->level;
     }
 
     // One game a data folder: a second one would overwrite the first one's saves.
@@ -126,7 +151,7 @@ int main(int argc, char** argv) {
     eng.StartScene(first);
     if (frames >= 0)
         eng.RunFrames(frames);
-    else if (config.headless && game::Options().autoplay)
+    else if (config.headless && (game::Options().autoplay || game::Options().replay))
         eng.RunFrames(5'000'000);
     else if (config.headless)
         eng.RunFrames(600);

@@ -10,9 +10,11 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/AdServiceSettings.h"
 #include "game/menu/MenuSceneManager.h"
+#include "game/play/AimPlayer.h"
 #include "game/play/AutoPlayer.h"
 #include "game/play/LevelStarter.h"
 #include "game/play/PlaySceneManager.h"
+#include "game/play/SolutionFile.h"
 #include "game/play/StartOptions.h"
 #include "game/startup/DontDestroyScript.h"
 #include "game/startup/SaveWarning.h"
@@ -57,6 +59,19 @@ void RegisterStartScene() {
         startUp->AddComponent<TimeManager>();
         engine::GameObject::Create("StartScene")->AddComponent<StartScene>();
         SaveWarning::Create();
+        if (Options().replay && !engine::GameObject::FindObjectOfType<AimPlayer>(true)) {
+            // A replay answers no consent question either.
+            auto& ads = AdServiceSettings::Current();
+            if (ads.presetConsent == AdServiceSettings::PresetConsent::None)
+                ads.presetConsent = AdServiceSettings::PresetConsent::NonPersonalised;
+            engine::GameObject* player = engine::GameObject::Create("ReplayPlayer");
+            engine::GameObject::DontDestroyOnLoad(player);
+            auto* aims = player->AddComponent<AimPlayer>();
+            aims->aims = Options().replay->aims;
+            aims->screenWidth = Options().replay->screenWidth;
+            aims->screenHeight = Options().replay->screenHeight;
+            aims->reportEnd = true;
+        }
         if (Options().autoplay) {
             // No one is there to answer the consent question of a self-playing run.
             auto& ads = AdServiceSettings::Current();
