@@ -91,9 +91,15 @@ void PlaySceneManager::Start() {
 void PlaySceneManager::Update() {
     // An advert or the consent form covers the screen: its keys and touches are not the game's.
     if (AdOverlayView::Covering()) return;
-    // The desktop's back key: pause, or continue from the pause menu.
-    if (engine::Input::GetKeyDown(engine::Key::Escape)) {
-        if (PauseMenuContainer && PauseMenuContainer->activeSelf())
+    // The desktop's back key: a question goes back to the pause menu, the pause menu goes
+    // back to the game, the game pauses. A level that has ended waits for its panel's choice.
+    if (engine::Input::GetKeyDown(engine::Key::Escape) && !levelEnded_) {
+        auto open = [](GameObject* o) { return o && o->activeSelf(); };
+        if (open(RestartQuestionContainer))
+            PauseMenu_RestartQuestionNo();
+        else if (open(MenuQuestionContainer))
+            PauseMenu_MenuQuestionNo();
+        else if (open(PauseMenuContainer))
             PauseMenu_Continue();
         else if (PauseMenuContainer)
             PauseMenu_Open();
@@ -230,9 +236,18 @@ void PlaySceneManager::PlayerLost() {
     levelWon_ = false;
     UIOpen = true;
     CancelAim();
+    SaveResult("lost");
+    // The blocks that end the level are seen gliding into the bottom row, with the border's
+    // warning, before the panel covers the board.
+    if (Border_Animator) Border_Animator->SetBool("OneRowToDie", true);
+    failPanel_ = StartCoroutine(ShowFailPanel());
+}
+
+engine::Routine PlaySceneManager::ShowFailPanel() {
+    co_await engine::Wait(LossRevealTime);
+    failPanel_ = {};
     Show(FailContainer, true);
     if (PlayScene_Animator) PlayScene_Animator->SetInteger("CurrentScreen", 2);
-    SaveResult("lost");
 }
 
 void PlaySceneManager::SaveResult(const char* how) {
@@ -258,10 +273,14 @@ void PlaySceneManager::KeepPlaying_Check() {
 }
 
 void PlaySceneManager::KeepPlaying() {
+    StopCoroutine(failPanel_);
+    failPanel_ = {};
     levelEnded_ = false;
     ReleaseUI();
     if (blockManager) blockManager->ExplodeBottomBlocks(3);
     ResetForRoundStart();
+    if (Border_Animator && blockManager)
+        Border_Animator->SetBool("OneRowToDie", blockManager->CheckIfOneRowToDie());
 }
 
 void PlaySceneManager::LoadNextLevel() {

@@ -109,6 +109,8 @@ class PlaySceneManager : public engine::Component {
     static constexpr int MaxBallCount = 200;
     static constexpr int MaxLaserCount = 25;
     static constexpr float BallCountTextOffset = 1.0f;
+    // Game seconds between a loss and its panel: the last glide and the warning are seen.
+    static constexpr float LossRevealTime = 1.0f;
 
     // ---- links set by the scene content ----
     engine::AudioSource* AudioSource_Click = nullptr;
@@ -198,6 +200,7 @@ class PlaySceneManager : public engine::Component {
     void PrepareUI();
     void ResetForRoundStart();
     engine::Routine ResetCanLaunch();
+    engine::Routine ShowFailPanel();
     void KeepPlaying();
     // aiming
     void CheckInputs();
@@ -240,6 +243,7 @@ class PlaySceneManager : public engine::Component {
     bool pressOnSlider_ = false;  // the current press began on the aiming slider  // pending power
                                   // points already given to the visual ball
     engine::RoutineHandle launchRoutine_;
+    engine::RoutineHandle failPanel_;  // the loss's panel, waiting for the board to be seen
 };
 
 }  // namespace game

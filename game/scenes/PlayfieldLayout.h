@@ -8,10 +8,11 @@ constexpr float kBoardLeft = -10.8f;  // inner faces of the side walls
 constexpr float kBoardRight = 10.8f;
 constexpr float kBoardBottom = -12.2f;                  // bottom of row 0
 constexpr float kBoardTop = kBoardBottom + 13 * kCell;  // 19.0: inner face of the top wall
-constexpr float kLaunchY = -14.0f;                      // the launch line
-constexpr float kFloorTop = -14.6f;                     // a ball below this has landed
-constexpr float kAimBandBottom = -17.8f;                // "PlaygroundLeftBottom"
-constexpr float kAimBandTop = 20.5f;                    // "PlaygroundRightTop"
+// Row 0 sits right above the launch line, so the blocks that end a level are seen to reach it.
+constexpr float kLaunchY = -12.8f;        // the launch line
+constexpr float kFloorTop = -13.4f;       // a ball below this has landed
+constexpr float kAimBandBottom = -17.8f;  // "PlaygroundLeftBottom"
+constexpr float kAimBandTop = 20.5f;      // "PlaygroundRightTop"
 constexpr float kBallRadius = 0.35f;
 constexpr float kAimMarkerDistance = 1.2f;  // "LaunchPointCircle" ahead of the pivot
 

@@ -42,7 +42,7 @@ TEST_F(PlaySceneTest, TouchAimIsClampedAndOnlyTheAimingBandAims) {
     // A touch only ever outside the band neither aims nor launches.
     float before = Aim(manager);
     Press(screen(3, 40));
-    Press(screen(3, -4.5f));  // below the band's lower marker
+    Press(screen(3, game::layout::kAimBandBottom - p.y - 0.5f));  // below the band's lower marker
     EXPECT_FLOAT_EQ(Aim(manager), before);
     EXPECT_FALSE(manager->TrajectoryPointPool->activeSelf());
     Release(screen(3, 40));

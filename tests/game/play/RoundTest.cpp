@@ -1,3 +1,4 @@
+#include "game/scenes/PlayfieldLayout.h"
 #include "tests/game/play/PlaySceneFixture.h"
 
 using engine::Vec2;
@@ -23,7 +24,7 @@ TEST_F(PlaySceneTest, ScriptedRoundAdvancesTheBoardAndReturnsEveryBall) {
     EXPECT_LT(Hp(1, 3), 500);
     EXPECT_EQ(Hp(2, 12), 9);
     // The first ball down set the launch position on the launch line.
-    EXPECT_FLOAT_EQ(manager->LaunchPos.y, -14.0f);
+    EXPECT_FLOAT_EQ(manager->LaunchPos.y, game::layout::kLaunchY);
     EXPECT_EQ(pools->IdleBalls(), idle);
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
 }

@@ -58,6 +58,7 @@ class PlayScreenDrawTest : public ::testing::Test {
 
 TEST_F(PlayScreenDrawTest, CaptionsOfAPoppedInPanelDrawAsWhenLaidOutAtRest) {
     manager->PlayerLost();  // the fail card grows from 0.8 to its full size
+    ASSERT_TRUE(eng->RunUntil([&] { return manager->FailContainer->activeSelf(); }, 600));
     eng->RunFrames(90);
     for (const char* path : {"FailContainer/Card/FailRestartButton/Text",
                              "FailContainer/Card/KeepPlayingButton/Text"}) {

@@ -171,7 +171,8 @@ TEST_F(PlayScreenTest, EachScreenValueShowsItsPanel) {
     EXPECT_NEAR(Y("TopBar"), 0, 0.01f);
     EXPECT_NEAR(Y("BottomBar"), 0, 0.01f);
 
-    manager->PlayerLost();  // "CurrentScreen" 2
+    manager->PlayerLost();  // "CurrentScreen" 2, once the board has been seen
+    RunGameSeconds(game::PlaySceneManager::LossRevealTime);
     eng->RunFrame();
     EXPECT_EQ(State(), "Lost_In");
     EXPECT_GT(Y("FailContainer/Card"), 100) << "the card comes in from above";
