@@ -90,7 +90,11 @@ void PlaySceneManager::Start() {
 
 void PlaySceneManager::Update() {
     // An advert or the consent form covers the screen: its keys and touches are not the game's.
-    if (AdOverlayView::Covering()) return;
+    if (AdOverlayView::Covering()) {
+        // A press on the cover is the cover's, also once the cover has gone.
+        if (engine::Input::GetMouseButton(0)) CancelAim();
+        return;
+    }
     // The desktop's back key: a question goes back to the pause menu, the pause menu goes
     // back to the game, the game pauses. A level that has ended waits for its panel's choice.
     if (engine::Input::GetKeyDown(engine::Key::Escape) && !levelEnded_) {

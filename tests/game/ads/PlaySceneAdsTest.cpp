@@ -98,3 +98,17 @@ TEST_F(PlaySceneAdsTest, TouchesOnACoveringAdvertDoNotAimOrLaunch) {
     AimAndRelease(60);
     EXPECT_FALSE(manager->CanLaunch);
 }
+
+TEST_F(PlaySceneAdsTest, APressThatBeganOnACoverDoesNotLaunchOnceItHasGone) {
+    overlay->ShowConsent([](bool) {}, [] {});
+    eng->RunFrame();
+    ASSERT_TRUE(game::AdOverlayView::Covering());
+    Press(ScreenAt(60));
+    overlay->Dismiss();
+    eng->RunFrames(60);  // the finger stays down while the form goes
+    ASSERT_FALSE(game::AdOverlayView::Covering());
+    Press(ScreenAt(70));
+    Release(ScreenAt(70));
+    EXPECT_TRUE(manager->CanLaunch);
+    EXPECT_FALSE(manager->VolleyLaunching());
+}
