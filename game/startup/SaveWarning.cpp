@@ -26,11 +26,11 @@ void SaveWarning::Awake() {
     auto* rect = strip->gameObject().GetComponent<engine::RectTransform>();
     rect->SetAnchors({0, 1}, {1, 1});
     rect->pivot = {0.5f, 1};
-    rect->sizeDelta = {0, 90};
+    rect->sizeDelta = {0, 64};
     rect->SetAnchoredPosition({0, 0});
     // Information only: touches go through to the screen below.
     strip->raycastTarget = false;
-    engine::Text* label = UIFactory::CreateText(&strip->gameObject(), "Text", kText, 44);
+    engine::Text* label = UIFactory::CreateText(&strip->gameObject(), "Text", kText, 36);
     label->gameObject().GetComponent<engine::RectTransform>()->Stretch(20, 0, 20, 0);
     label->alignment = engine::TextAnchor::MiddleCenter;
     label->color = Color::White();
