@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/play/PlaySceneManager.h"
+#include "game/scenes/GoldShortNotice.h"
 #include "game/scenes/PlayScreenParts.h"
 #include "game/scenes/PlayScreenStatus.h"
 #include "game/scenes/PlayScreenTheme.h"
@@ -85,6 +86,29 @@ void BuildLaunchPointBurst(PlaySceneManager& c) {
     c.particleSystem_LaunchPoint = burst;
 }
 
+// The line a press on a paid control says when the gold is short; drawn over every panel.
+void BuildGoldShortNotice(ScreenBuild& build) {
+    engine::Image* pill =
+        AddImage(build.canvas, "GoldShortNotice", Centered({0, -600}, {940, 120}), Pill(1.2f));
+    ImageLook rim;
+    rim.sprite = art::kPanelOutline;
+    rim.color = kGold;
+    rim.sliced = true;
+    AddImage(&pill->gameObject(), "Rim", Fill(), rim);
+    TextLook look;
+    look.size = 46;
+    look.bold = true;
+    look.color = kGoldLight;
+    look.minSize = 30;
+    auto* notice = build.canvas->AddComponent<GoldShortNotice>();
+    notice->toast = &pill->gameObject();
+    notice->toastText =
+        AddText(&pill->gameObject(), "Text", Fill(30, 0, 30, 0), "Not enough gold", look);
+    notice->videoOffer = build.controller.RewardedAdButton;
+    notice->toast->SetActive(false);
+    build.status->goldShort = notice;
+}
+
 }  // namespace
 
 }  // namespace playscreen
@@ -104,6 +128,7 @@ void BuildPlayScreen(PlaySceneManager& controller, const PlayfieldFrame& playfie
     BuildBottomBar(build);
     BuildBanner(build);
     BuildPanels(build);
+    BuildGoldShortNotice(build);
     BuildPlayScreenAnimator(build);
 }
 

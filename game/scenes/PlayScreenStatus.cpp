@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/play/PlaySceneManager.h"
+#include "game/scenes/GoldShortNotice.h"
 #include "game/state/Informations.h"
 
 namespace game {
@@ -18,6 +19,13 @@ void PlayScreenStatus::AddPricedButton(engine::Button* button, int price) {
     if (!look) look = button->gameObject().AddComponent<engine::CanvasGroup>();
     button->disabledColor = {0.62f, 0.62f, 0.68f, 1};  // the group's fade is the disabled look
     pricedButtons.push_back({button, look, price});
+    engine::GameObject* priceTag = &button->gameObject();
+    if (engine::Transform* t = button->transform().Find("Price")) priceTag = &t->gameObject();
+    // The faded look tells what the player saw when pressing: the paid action itself has
+    // already run (and taken the gold) by the time this listener is called.
+    button->onClick.AddListener([this, look, priceTag] {
+        if (goldShort && look->alpha < 1) goldShort->Show(priceTag);
+    });
 }
 
 void PlayScreenStatus::LateUpdate() {
@@ -55,9 +63,7 @@ void PlayScreenStatus::ShowGold() {
                 copy->SetText(controller->GoldText->text());
     const int gold = Informations::TotalGold;
     for (const PricedButton& p : pricedButtons) {
-        const bool affordable = gold >= p.price;
-        p.button->interactable = affordable;
-        p.look->alpha = affordable ? 1.0f : 0.45f;
+        p.look->alpha = gold >= p.price ? 1.0f : 0.45f;
     }
 }
 

@@ -12,11 +12,12 @@ class Text;
 
 namespace game {
 
+class GoldShortNotice;
 class PlaySceneManager;
 
 // Keeps the play screen's derived displays in step with the controller: the level number
 // of the top bar, the speed badge of a fast-forwarded volley, copies of the gold total on the
-// panels, and the paid buttons' disabled look while the gold does not reach their price.
+// panels, and the paid buttons' faded look while the gold does not reach their price.
 // Each display is rewritten only when what it shows changes.
 class PlayScreenStatus : public engine::Component {
   public:
@@ -32,8 +33,10 @@ class PlayScreenStatus : public engine::Component {
     engine::Text* speedText = nullptr;
     std::vector<engine::Text*> goldCopies;
     std::vector<PricedButton> pricedButtons;
+    GoldShortNotice* goldShort = nullptr;
 
-    // A button paid with gold: greyed out and not pressable while the gold is short.
+    // A button paid with gold: greyed out while the gold is short, and a press then says so
+    // (its "Price" child shakes) instead of doing nothing.
     void AddPricedButton(engine::Button* button, int price);
 
     void LateUpdate() override;

@@ -275,7 +275,6 @@ TEST_F(PlayScreenTest, KeepPlayingButtonPaysOnlyWithEnoughGold) {
         manager->PlayerLost();
         Settle();
         GameObject* keep = Ui("FailContainer/Card/KeepPlayingButton");
-        EXPECT_EQ(keep->GetComponent<engine::Button>()->interactable, k.continues);
         Tap(keep);
         EXPECT_EQ(Informations::TotalGold, k.continues ? k.gold - 100 : k.gold);
         EXPECT_EQ(manager->FailContainer->activeSelf(), !k.continues);
