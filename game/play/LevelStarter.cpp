@@ -12,7 +12,8 @@ std::string LevelStarter::PrepareLevel(int level) {
                std::to_string(levels) + ")";
     int balls = (*Informations::LevelBallCount)[level - 1];
     if (balls < 1)
-        return "level " + std::to_string(level) + " has a ball count of " + std::to_string(balls);
+        return "level " + std::to_string(level) + " cannot be played: its ball count is " +
+               std::to_string(balls) + ", and a level needs at least one ball";
     Outcome loaded = SaveManager::LoadLevelXML(level);
     if (!loaded) return loaded.error;
     Informations::CurrentLevelInt = level;

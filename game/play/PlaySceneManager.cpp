@@ -17,6 +17,7 @@
 #include "game/board/Ball.h"
 #include "game/board/BlockManager.h"
 #include "game/board/ObjectPooler.h"
+#include "game/play/LevelStarter.h"
 #include "game/state/Counters.h"
 #include "game/state/DailyQuestDay.h"
 #include "game/state/Informations.h"
@@ -290,9 +291,10 @@ void PlaySceneManager::KeepPlaying() {
 void PlaySceneManager::LoadNextLevel() {
     PlayClickSound();
     int level = levelEnded_ ? nextLevel_ : playedLevel_;
-    Outcome loaded = SaveManager::LoadLevelXML(level);
-    if (!loaded) {
-        engine::Log::Error("Level " + std::to_string(level) + " cannot be played: " + loaded.error);
+    // The ball count is checked as from the menu: a level without balls is not opened.
+    const std::string error = LevelStarter::PrepareLevel(level);
+    if (!error.empty()) {
+        engine::Log::Error("Level " + std::to_string(level) + " cannot be played: " + error);
         // Keep the level just played whole, so a replay from here still works.
         SaveManager::LoadLevelXML(playedLevel_);
         return;

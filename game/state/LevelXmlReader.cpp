@@ -196,12 +196,9 @@ Expected<SaveData_BallCount> LevelXmlReader::ParseBallCount(std::string_view xml
     bool ok = EachChild(list, "int", top, d.error, [&](pugi::xml_node n, size_t i) {
         const Place at = top.Down(i);
         int32_t& v = counts.LevelBallCount->emplace_back();
-        if (!ParseInt(n, at, d.error, v)) return false;
-        if (v < 1) {
-            d.error = at.Text() + ": " + std::to_string(v) + "; a level needs at least one ball";
-            return false;
-        }
-        return true;
+        // A count below 1 spoils only its own level, which refuses to open (LevelStarter);
+        // the others still play.
+        return ParseInt(n, at, d.error, v);
     });
     if (!ok) return Expected<SaveData_BallCount>::Failure(d.error);
     return Expected<SaveData_BallCount>::Of(std::move(counts));

@@ -13,6 +13,7 @@ class LevelXmlReader {
     // <SaveData_Level><SingleLevelList><ArrayOfArrayOfInt><ArrayOfInt><int>..
     // Rows may be ragged here; the conversion into the store checks their shape.
     static Expected<SaveData_Level> ParseLevel(std::string_view xml);
-    // <SaveData_BallCount><LevelBallCount><int>..; every count must be at least 1.
+    // <SaveData_BallCount><LevelBallCount><int>..; any 32-bit counts (a level whose count is
+    // below 1 is refused when it is opened).
     static Expected<SaveData_BallCount> ParseBallCount(std::string_view xml);
 };

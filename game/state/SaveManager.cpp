@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "game/state/Informations.h"
+#include "game/state/LevelContent.h"
 #include "game/state/LevelXmlReader.h"
 #include "game/state/SaveDataCodec.h"
 
@@ -150,6 +151,12 @@ Outcome SaveManager::LoadLevelXML(int32_t levelInt) {
         result = Outcome::Failure("Level file " + resource + " is broken: " + level.error);
     } else if (auto set = SetTheData_Level_Separate(*level); !set) {
         result = Outcome::Failure("Level file " + resource + " is broken: " + set.error);
+    } else if (std::string fault = LevelContent::Check(*Informations::LoadedLevel);
+               !fault.empty()) {
+        // Refused like a bad row: nothing of it is left to start.
+        Informations::LoadedLevel = std::make_shared<LevelQueue>();
+        result = Outcome::Failure("Level " + std::to_string(levelInt) + " (" + resource +
+                                  ") is refused: " + fault);
     }
     if (!result) engine::Log::Error(result.error);
     return result;

@@ -62,8 +62,9 @@ class SaveManager {
     // "Levels/GameData_Levels_{levelInt}".
     static std::string LevelResourcePath(int32_t levelInt);
     // Replaces Informations.LoadedLevel with that level's rows. A missing or broken file
-    // leaves LoadedLevel as it was; a bad row leaves it empty. Either way the level must not
-    // start, and the error names the resource and the fault.
+    // leaves LoadedLevel as it was; a bad row, or content that cannot be played (see
+    // LevelContent), leaves it empty. Either way the level must not start, and the error
+    // names the level, the resource and the fault.
     static Outcome LoadLevelXML(int32_t levelInt);
     // Replaces Informations.LevelBallCount with the ball-count file's list; on failure the
     // list is left as it was.

@@ -1,5 +1,4 @@
-// Any text as the ball-count file: a clean error, or counts of at least 1 that write and read
-// back the same.
+// Any text as the ball-count file: a clean error, or counts that write and read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -11,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto counts = LevelXmlReader::ParseBallCount({reinterpret_cast<const char*>(data), size});
     if (!counts) return 0;
-    for (int32_t n : *counts->LevelBallCount) NV_FUZZ_CHECK(n >= 1);
     auto again = LevelXmlReader::ParseBallCount(LevelXmlWriter::Write(*counts));
     NV_FUZZ_CHECK(again);
     NV_FUZZ_CHECK(*again->LevelBallCount == *counts->LevelBallCount);

@@ -82,7 +82,9 @@ TEST_F(LevelLoadTest, LoadsRowsInFileOrder) {
     EXPECT_EQ(q[2][0], (std::array<int32_t, 2>{7, 0}));
     EXPECT_EQ(q.front()[3][1], 116);  // the first row is dequeued first
 
-    ASSERT_TRUE(SaveManager::LoadLevelXML(1));
+    // A level without rows converts to an empty level, which has nothing to play.
+    engine::LogCapture log;
+    EXPECT_FALSE(SaveManager::LoadLevelXML(1));
     EXPECT_TRUE(Informations::LoadedLevel->empty());
 }
 
@@ -168,9 +170,6 @@ TEST_F(LevelLoadTest, BallCounts) {
 
     const std::pair<std::string, const char*> broken[] = {
         {"<SaveData_Level/>", "the root element is <SaveData_Level>"},
-        {"<SaveData_BallCount><LevelBallCount><int>4</int><int>0</int></LevelBallCount></"
-         "SaveData_BallCount>",
-         "ball count of level 2: 0; a level needs at least one ball"},
         {"<SaveData_BallCount><LevelBallCount><int>4</int><long>5</long></LevelBallCount></"
          "SaveData_BallCount>",
          "unexpected element <long>"},
