@@ -114,6 +114,12 @@ void Engine::AdvanceTime() {
                                   static_cast<double>(SDL_GetPerformanceFrequency()));
         lastCounter_ = now;
     }
+    // Time spent hidden (a background tab, a minimised window) is no play time: the frame that
+    // follows counts as one frame at the target rate at most.
+    if (window_ && window_->TakeWasHidden()) {
+        const int rate = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
+        real = std::min(real, 1.0f / static_cast<float>(rate));
+    }
     real = std::clamp(real, 0.0f, Time::maximumDeltaTime);
     Time::unscaledDeltaTime = real;
     Time::deltaTime = real * Time::timeScale;
@@ -262,20 +268,6 @@ bool Engine::RunUntil(const std::function<bool()>& pred, int maxFrames) {
 }
 
 bool Engine::quitRequested() const { return Application::QuitRequested(); }
-
-void Engine::RunLoop() {
-    lastCounter_ = SDL_GetPerformanceCounter();
-    while (!quitRequested()) {
-        uint64_t start = SDL_GetPerformanceCounter();
-        RunFrame();
-        if (Time::targetFrameRate > 0 && !config_.headless) {
-            double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-            double budget = 1.0 / Time::targetFrameRate;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-        }
-    }
-}
 
 int Screen::width() {
     Engine* e = Engine::CurrentOrNull();

@@ -121,6 +121,12 @@ Vec2 Window::WindowToContent(float x, float y) const {
     return {px, static_cast<float>(contentH_) - py};
 }
 
+bool Window::TakeWasHidden() {
+    bool was = wasHidden_;
+    wasHidden_ = false;
+    return was;
+}
+
 void Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -128,6 +134,9 @@ void Window::PollEvents() {
             case SDL_QUIT: Application::Quit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    wasHidden_ = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !touching_)

@@ -49,8 +49,11 @@ public:
     // Content-area pixels (bottom-left origin) from window coordinates.
     Vec2 WindowToContent(float x, float y) const;
     void Resize(int width, int height);  // offscreen, and tests of the letterbox
+    // True once after the window was hidden or minimised since the last call. A hidden browser
+    // tab runs no frames at all, so the next frame would otherwise count the time away.
+    bool TakeWasHidden();
 
-private:
+  private:
     void UpdateSize();
 
     SDL_Window* window_ = nullptr;
@@ -61,6 +64,7 @@ private:
     float pixelRatio_ = 1;  // drawable pixels per window coordinate (high-DPI)
     int sizeVersion_ = 0;
     int rendererVersion_ = 0;
+    bool wasHidden_ = false;
     bool touching_ = false;
     long long touchId_ = 0;
 };

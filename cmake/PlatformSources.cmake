@@ -1,0 +1,15 @@
+# A source file named Name_Browser.cpp replaces Name.cpp in the WebAssembly build; elsewhere
+# it is left out. Filters the list in VAR in place.
+function(nv_platform_sources var)
+  set(sources ${${var}})
+  foreach(file ${${var}})
+    if(file MATCHES "^(.*)_Browser\\.cpp$")
+      if(EMSCRIPTEN)
+        list(REMOVE_ITEM sources "${CMAKE_MATCH_1}.cpp")
+      else()
+        list(REMOVE_ITEM sources "${file}")
+      endif()
+    endif()
+  endforeach()
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
