@@ -9,7 +9,8 @@
 namespace game {
 
 // The advertising service's own thread: runs each job after its delay, as a network answer
-// would arrive. Jobs run one at a time, in order of their due time.
+// would arrive. Jobs run one at a time, in order of their due time. In the browser, where a
+// page has no threads, the jobs run from the page's timers instead.
 class AdWorker {
   public:
     AdWorker() = default;
@@ -35,6 +36,7 @@ class AdWorker {
     std::thread thread_;
     bool running_ = false;  // a job is being run
     bool stopped_ = false;
+    long timer_ = 0;  // the browser form's armed timer (AdWorker_Browser.cpp)
 };
 
 }  // namespace game
