@@ -36,10 +36,21 @@ const std::string& Folders::Assets() {
         if (const char* env = std::getenv("NEON_VOLLEY_ASSETS"))
             p.assets = Trim(env);
         else if (char* base = SDL_GetBasePath()) {
-            // An installed game keeps assets beside the executable; the build tree uses the source.
+            // Assets beside the executable (the page, a copied folder), then where the install
+            // put them relative to it; the build tree uses the source.
             std::string beside = std::string(base) + "assets";
+#ifdef NV_ASSETS_FROM_PROGRAM
+            std::string installed = std::string(base) + NV_ASSETS_FROM_PROGRAM;
+#else
+            std::string installed = beside;
+#endif
             SDL_free(base);
-            p.assets = fs::is_directory(beside) ? beside : std::string(NV_ASSETS_DIR);
+            if (fs::is_directory(beside))
+                p.assets = beside;
+            else if (fs::is_directory(installed))
+                p.assets = fs::path(installed).lexically_normal().string();
+            else
+                p.assets = NV_ASSETS_DIR;
         } else
             p.assets = NV_ASSETS_DIR;
     }
