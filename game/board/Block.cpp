@@ -1,5 +1,6 @@
 #include "game/board/Block.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -61,6 +62,23 @@ void Block::UpdateBlockHP() {
     ChangeColor();
 }
 
+namespace {
+// Relative luminance of a colour (sRGB channels, linearised).
+float Luminance(engine::Color c) {
+    auto linear = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+}  // namespace
+
+engine::Color Block::ReadableOn(engine::Color face) {
+    const float l = Luminance(face);
+    const float againstWhite = 1.05f / (l + 0.05f);
+    const float againstDark = (l + 0.05f) / (Luminance(DarkNumber) + 0.05f);
+    return againstDark > againstWhite ? DarkNumber : engine::Color::White();
+}
+
 void Block::ChangeColor() {
     int lower = 0;
     for (int i = 0; i < static_cast<int>(BlockHpIntervals.size()); ++i) {
@@ -70,6 +88,7 @@ void Block::ChangeColor() {
             CurrentColorInt = i;
             if (i < static_cast<int>(BlockColors.size())) {
                 if (spriteRenderer) spriteRenderer->SetColor(BlockColors[i]);
+                if (text) text->color = ReadableOn(BlockColors[i]);
                 if (hitSpriteRenderer) {
                     // The rim's alpha belongs to the hit flash.
                     engine::Color c = BlockColors[i];

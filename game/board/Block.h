@@ -72,6 +72,9 @@ class Block : public engine::Component {
     void Explosive_Explode();
 
     int CurrentColorIndex() const { return CurrentColorInt; }
+    // The number's colour on a face of this colour: dark or white, whichever stands out more.
+    static engine::Color ReadableOn(engine::Color face);
+    static constexpr engine::Color DarkNumber = engine::Color::FromBytes(22, 12, 48);
 
   private:
     void ChangeColor();

@@ -144,11 +144,11 @@ GameObject* MakeBlock(GameObject* parent) {
     columnFlash->gameObject().SetActive(false);
     GameObject* labelObject = GameObject::Create("Label", &face->gameObject());
     auto* label = labelObject->AddComponent<engine::TextMesh>("0");
-    label->fontSize = 36;
+    label->fontSize = 44;
     label->characterSize = 0.1f;
     label->bold = true;
     label->sortingOrder = L::kOrderBlock + 3;
-    label->color = Color::FromBytes(255, 255, 255);
+    label->color = game::Block::DarkNumber;  // the band's tint picks dark or white
 
     engine::presets::AddSolidBox(*o, {2.2f, 2.2f});
     auto* animator = o->AddComponent<engine::Animator>();

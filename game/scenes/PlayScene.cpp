@@ -83,7 +83,7 @@ void BuildPlayScene() {
     GameObject* countObject =
         Place("BallCountText", {0, L::kLaunchY + PlaySceneManager::BallCountTextOffset, 0});
     auto* count = countObject->AddComponent<engine::TextMesh>("0");
-    count->fontSize = 32;
+    count->fontSize = 50;
     count->bold = true;
     // Standing on its point above the launch point, clear of the waiting ball and its glow.
     count->anchor = engine::TextAnchor::LowerCenter;

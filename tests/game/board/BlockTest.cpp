@@ -1,6 +1,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "tests/game/play/PlaySceneFixture.h"
 
 using game::Block;
@@ -175,4 +176,30 @@ TEST_F(PlaySceneTest, ALaserInTheBottomRowLeavesAtTheNextAdvance) {
     EXPECT_EQ(At(0, 0)->BlockType, 1);
     EXPECT_TRUE(manager->LevelEnded());
     EXPECT_FALSE(manager->LevelWon());
+}
+
+TEST_F(PlaySceneTest, BlockNumbersStandOutOnEveryBand) {
+    Open(Board({{4, Row({{1, 5}})}}), 10);
+    Block* b = At(0, 4);
+    ASSERT_NE(b, nullptr);
+    // Every band of the board is a bright neon: the number is dark on each of them.
+    for (int hp : {1, 16, 36, 56, 76, 96}) {
+        b->block_CurrentHP = hp;
+        b->UpdateBlockHP();
+        EXPECT_EQ(b->gameObject().GetComponentInChildren<engine::TextMesh>()->color,
+                  Block::DarkNumber)
+            << "hp " << hp;
+    }
+    struct Case {
+        engine::Color face;
+        bool dark;
+    } cases[] = {
+        {engine::Color::FromBytes(255, 232, 40), true},  // yellow
+        {engine::Color::FromBytes(0, 229, 255), true},   // cyan
+        {engine::Color::FromBytes(30, 20, 90), false},   // deep violet
+        {engine::Color::FromBytes(0, 0, 0), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Block::ReadableOn(c.face) == Block::DarkNumber, c.dark)
+            << c.face.r << "," << c.face.g << "," << c.face.b;
 }
