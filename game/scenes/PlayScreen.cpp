@@ -86,6 +86,24 @@ void BuildLaunchPointBurst(PlaySceneManager& c) {
     c.particleSystem_LaunchPoint = burst;
 }
 
+// The first-time hint over the empty lower playfield.
+void BuildFirstHint(ScreenBuild& build) {
+    engine::Image* pill =
+        AddImage(build.canvas, "FirstHint", Centered({0, -170}, {780, 120}), Pill(1.2f));
+    ImageLook rim;
+    rim.sprite = art::kPanelOutline;
+    rim.color = kCyan;
+    rim.sliced = true;
+    AddImage(&pill->gameObject(), "Rim", Fill(), rim);
+    TextLook look;
+    look.size = 50;
+    look.bold = true;
+    look.minSize = 32;
+    AddText(&pill->gameObject(), "Text", Fill(30, 0, 30, 0), "Drag to aim, release to shoot", look);
+    pill->gameObject().SetActive(false);
+    build.status->firstHint = &pill->gameObject();
+}
+
 // The line a press on a paid control says when the gold is short; drawn over every panel.
 void BuildGoldShortNotice(ScreenBuild& build) {
     engine::Image* pill =
@@ -126,6 +144,7 @@ void BuildPlayScreen(PlaySceneManager& controller, const PlayfieldFrame& playfie
     // Drawn in this order: the bars, the banner over the playfield, then the panels.
     BuildTopBar(build);
     BuildBottomBar(build);
+    BuildFirstHint(build);
     BuildBanner(build);
     BuildPanels(build);
     BuildGoldShortNotice(build);

@@ -33,6 +33,17 @@ void PlayScreenStatus::LateUpdate() {
     ShowLevel();
     ShowSpeed();
     ShowGold();
+    ShowFirstHint();
+}
+
+void PlayScreenStatus::ShowFirstHint() {
+    if (!firstHint) return;
+    // Only for a player who has never won a level, and gone with the first volley for good.
+    if (controller->CurrentlyMovingBallCount > 0 || controller->RoundsPlayed() > 0)
+        hintDone_ = true;
+    const bool show = !hintDone_ && controller->PlayedLevel() == 1 &&
+                      Informations::LatestLevel <= 1 && !controller->UIOpen;
+    if (firstHint->activeSelf() != show) firstHint->SetActive(show);
 }
 
 void PlayScreenStatus::ShowLevel() {

@@ -32,6 +32,7 @@ class PlayScreenStatus : public engine::Component {
     engine::GameObject* speedBadge = nullptr;
     engine::Text* speedText = nullptr;
     std::vector<engine::Text*> goldCopies;
+    engine::GameObject* firstHint = nullptr;  // "drag to aim": level 1, until the first volley
     std::vector<PricedButton> pricedButtons;
     GoldShortNotice* goldShort = nullptr;
 
@@ -45,9 +46,11 @@ class PlayScreenStatus : public engine::Component {
     void ShowLevel();
     void ShowSpeed();
     void ShowGold();
+    void ShowFirstHint();
 
     int shownLevel_ = -1;
     int shownSpeedTenths_ = -1;
+    bool hintDone_ = false;
 };
 
 }  // namespace game
