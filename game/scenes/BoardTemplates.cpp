@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/board/Ball.h"
+#include "game/board/BallTrail.h"
 #include "game/board/Block.h"
 #include "game/scenes/PlayfieldLayout.h"
 
@@ -118,9 +119,17 @@ GameObject* MakeBall(GameObject* parent) {
     const float d = L::kBallRadius * 2;
     AddSprite(o, "Glow", "images/particle_spark", {d * 2.2f, d * 2.2f}, L::kOrderBall - 1,
               {1, 1, 1, 0.35f});
-    GameObject::Create("Trail", o);
+    GameObject* trailObject = GameObject::Create("Trail", o);
     AddSprite(o, "Skin", "images/ball_skin_00", {d, d}, L::kOrderBall);
     engine::presets::AddBouncer(*o, L::kBallRadius);
+    auto* trail = o->AddComponent<BallTrail>();
+    for (int i = 0; i < BallTrail::Length; ++i) {
+        const float fade = 1 - static_cast<float>(i) / BallTrail::Length;
+        SpriteRenderer* dot = AddSprite(trailObject, "Dot", "images/particle_spark",
+                                        {d * (0.5f + 0.9f * fade), d * (0.5f + 0.9f * fade)},
+                                        L::kOrderBall - 2, {0.75f, 0.95f, 1, 0.45f * fade});
+        trail->dots[i] = &dot->gameObject();
+    }
     auto* ball = o->AddComponent<Ball>();
     ball->SetTemplateColors(Color::White(), Color::FromBytes(255, 236, 140),
                             Color::FromBytes(255, 190, 120), Color::FromBytes(255, 140, 210));
