@@ -230,6 +230,11 @@ void BlockManager::PlayLaserSound() {
         audioSource_laser2->Play();
 }
 
+void BlockManager::PlayExplodeSound() {
+    if (Informations::SoundOn && audioSource_explode && !audioSource_explode->isPlaying())
+        audioSource_explode->Play();
+}
+
 template <class Fn>
 void BlockManager::Sweep(int xVal, int yVal, int pattern, Fn fn) {
     if (pattern == 1 || pattern == 3)
@@ -247,6 +252,7 @@ void BlockManager::LaserTheBlocks(int xVal, int yVal, int laserType) {
 }
 
 void BlockManager::Explosive_Explode(int xVal, int yVal, int explosiveType) {
+    PlayExplodeSound();
     Sweep(xVal, yVal, explosiveType, [this](int x, int y) {
         Block* b = BlockAt(x, y);
         if (b && (b->BlockType == 1 || b->BlockType == 3)) b->Explode();

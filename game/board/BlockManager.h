@@ -33,7 +33,8 @@ class BlockManager : public engine::Component {
     engine::AudioSource* audioSource_2 = nullptr;
     engine::AudioSource* audioSource_laser1 = nullptr;
     engine::AudioSource* audioSource_laser2 = nullptr;
-    engine::GameObject* OriginForGrid = nullptr;  // lower-left corner of the board
+    engine::AudioSource* audioSource_explode = nullptr;  // one voice: a chain sounds once
+    engine::GameObject* OriginForGrid = nullptr;         // lower-left corner of the board
 
     void Awake() override;
     void Start() override;
@@ -63,6 +64,7 @@ class BlockManager : public engine::Component {
     bool CheckIfNeedToForwardMore() const;
     engine::Routine CheckWin_Co();
     void PlayLaserSound();
+    void PlayExplodeSound();
     // Calls fn(x, y) for every cell of a pattern: 1 cross, 2 row, 3 column.
     template <class Fn>
     void Sweep(int xVal, int yVal, int pattern, Fn fn);

@@ -87,6 +87,7 @@ void PlaySceneManager::Start() {
     CheckIfRewardedAdReady();
     SetTheColors();
     ApplyTheBgGradient();
+    UpdateMusic();
 }
 
 void PlaySceneManager::Update() {
@@ -230,6 +231,7 @@ void PlaySceneManager::PlayerWon() {
     UIOpen = true;
     CancelAim();
     Show(SuccessContainer, true);
+    PlayEffect(AudioClipWin);
     if (PlayScene_Animator) PlayScene_Animator->SetInteger("CurrentScreen", 1);
     SaveResult("won");
 }
@@ -245,6 +247,7 @@ void PlaySceneManager::PlayerLost() {
     // The blocks that end the level are seen gliding into the bottom row, with the border's
     // warning, before the panel covers the board.
     if (Border_Animator) Border_Animator->SetBool("OneRowToDie", true);
+    PlayEffect(AudioClipLose);
     failPanel_ = StartCoroutine(ShowFailPanel());
 }
 

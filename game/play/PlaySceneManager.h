@@ -121,6 +121,12 @@ class PlaySceneManager : public engine::Component {
     float bottomLimitY = 0;
     float topLimitY = 0;
     engine::AudioSource* AudioSourceExtra = nullptr;
+    engine::AudioSource* AudioSource_Launch = nullptr;  // the volley's launch tick
+    engine::AudioSource* AudioSource_Music = nullptr;   // the looped music
+    std::shared_ptr<engine::AudioClip> AudioClipWin;
+    std::shared_ptr<engine::AudioClip> AudioClipLose;
+    // Real seconds at least between two launch ticks: a stream of balls ticks, not buzzes.
+    static constexpr float LaunchTickSpacing = 0.12f;
     std::shared_ptr<engine::AudioClip> AudioClipPowerUp;
     std::shared_ptr<engine::AudioClip> AudioClipLaser;
     engine::GameObject* CallBackButton = nullptr;
@@ -223,6 +229,9 @@ class PlaySceneManager : public engine::Component {
     void UpdateBallCountUI();
     // play screen
     void PlayClickSound();
+    void PlayEffect(const std::shared_ptr<engine::AudioClip>& clip);
+    void PlayLaunchTick();
+    void UpdateMusic();  // the music follows the sound switch
     void SetTheColors();
     void ApplyTheBgGradient();
     void ChangeNeonBorderColor();
@@ -243,6 +252,7 @@ class PlaySceneManager : public engine::Component {
     bool pressOnSlider_ = false;  // the current press began on the aiming slider  // pending power
                                   // points already given to the visual ball
     engine::RoutineHandle launchRoutine_;
+    double lastLaunchTick_ = -1;
     engine::RoutineHandle failPanel_;  // the loss's panel, waiting for the board to be seen
 };
 

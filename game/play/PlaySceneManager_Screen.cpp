@@ -67,6 +67,7 @@ void PlaySceneManager::PuaseMenu_Sound() {
     Informations::SoundOn = !Informations::SoundOn;
     PauseMenu_UpdateSound();
     PlayClickSound();
+    UpdateMusic();
     SaveManager::SaveGame();
 }
 
@@ -77,6 +78,26 @@ void PlaySceneManager::PauseMenu_UpdateSound() {
 
 void PlaySceneManager::PlayClickSound() {
     if (Informations::SoundOn && AudioSource_Click) AudioSource_Click->Play();
+}
+
+void PlaySceneManager::PlayEffect(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (Informations::SoundOn && AudioSourceExtra && clip) AudioSourceExtra->PlayOneShot(clip);
+}
+
+void PlaySceneManager::PlayLaunchTick() {
+    if (!Informations::SoundOn || !AudioSource_Launch) return;
+    const double now = engine::Time::unscaledTime;
+    if (lastLaunchTick_ >= 0 && now - lastLaunchTick_ < LaunchTickSpacing) return;
+    lastLaunchTick_ = now;
+    AudioSource_Launch->Play();
+}
+
+void PlaySceneManager::UpdateMusic() {
+    if (!AudioSource_Music) return;
+    if (!Informations::SoundOn)
+        AudioSource_Music->Stop();
+    else if (!AudioSource_Music->isPlaying())
+        AudioSource_Music->Play();
 }
 
 void PlaySceneManager::PlaySound(int clipIndex) {

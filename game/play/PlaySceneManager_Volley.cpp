@@ -29,6 +29,7 @@ engine::Routine PlaySceneManager::LaunchTheBalls() {
     FastForward_Timer = FastForward_FixedTime;
     if (VisualBall) {
         LaunchSingleBall(VisualBall);
+        PlayLaunchTick();
         CurrentlyMovingBallList.push_back(VisualBall);
         ++CurrentlyMovingBallCount;
     }
@@ -59,6 +60,7 @@ engine::Routine PlaySceneManager::LaunchTheBalls() {
                 }
             }
             LaunchSingleBall(ball);
+            PlayLaunchTick();
             CurrentlyMovingBallList.push_back(ball);
             ++CurrentlyMovingBallCount;
         }

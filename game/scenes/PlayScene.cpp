@@ -109,6 +109,7 @@ void BuildPlayScene() {
     blockManager->audioSource_2 = AddVoice(sounds, "sounds/block_hit");
     blockManager->audioSource_laser1 = AddVoice(sounds, "sounds/laser");
     blockManager->audioSource_laser2 = AddVoice(sounds, "sounds/laser");
+    blockManager->audioSource_explode = AddVoice(sounds, "sounds/explode");
     blockManager->OriginForGrid = origin;
 
     manager->cam = camera;
@@ -118,6 +119,12 @@ void BuildPlayScene() {
     manager->AudioSourceExtra = sounds->AddComponent<AudioSource>();
     manager->AudioClipPowerUp = AudioClip::Load("sounds/power_up");
     manager->AudioClipLaser = AudioClip::Load("sounds/laser");
+    manager->AudioClipWin = AudioClip::Load("sounds/win");
+    manager->AudioClipLose = AudioClip::Load("sounds/lose");
+    manager->AudioSource_Launch = AddVoice(sounds, "sounds/launch");
+    manager->AudioSource_Music = AddVoice(sounds, "sounds/music");
+    manager->AudioSource_Music->loop = true;
+    manager->AudioSource_Music->volume = 0.3f;
     manager->BorderColors = {Color::FromBytes(0, 229, 255), Color::FromBytes(255, 60, 200),
                              Color::FromBytes(120, 255, 90), Color::FromBytes(255, 200, 40),
                              Color::FromBytes(170, 110, 255)};

@@ -262,6 +262,32 @@ def reward():
     return mix_into(out, bell2, at=0.2, gain=0.15)
 
 
+def launch():
+    # volley launch tick: a soft low pluck, quiet enough to repeat a few times a second
+    d = 0.06
+    body = osc(lambda t: 520.0 - 180.0 * t / d, d)
+    body = shaped(body, env_exp(len(body), 0.0008, 0.012))
+    air = shaped(lowpass(noise(d, 61), lambda t: 3000.0), env_exp(seconds(d), 0.0003, 0.003))
+    return mix_into(body, air, gain=0.3)
+
+
+def music():
+    # an 8-second loop: four soft sine-pad chords (Am F C G) under a slow sine arpeggio; every
+    # note fades in and out inside its own bar, so the loop joins without a seam
+    bar = 2.0
+    chords = ((-12, -9, -5), (-16, -12, -9), (-21, -17, -14), (-14, -10, -7))
+    out = silence(bar * len(chords))
+    for k, chord in enumerate(chords):
+        for p in chord:
+            pad = osc(lambda t, f=hz(p): f * (1.0 + 0.002 * math.sin(TAU * 0.7 * t)), bar - 0.02)
+            pad = shaped(pad, env_adsr(len(pad), 0.45, 0.4, 0.8, 0.7))
+            mix_into(out, pad, at=k * bar, gain=0.22)
+        for j, p in enumerate((chord[0] + 12, chord[1] + 12, chord[2] + 12, chord[1] + 12)):
+            mix_into(out, note(hz(p), 0.45, 'sine', attack=0.02, tau=0.18, release=0.12),
+                     at=k * bar + j * 0.5, gain=0.12)
+    return out
+
+
 SOUNDS = {
     'block_hit': block_hit,
     'laser': laser,
@@ -273,6 +299,8 @@ SOUNDS = {
     'explode': explode,
     'purchase': purchase,
     'reward': reward,
+    'launch': launch,
+    'music': music,
 }
 
 
