@@ -126,7 +126,7 @@ case "$mode" in
     echo "Serving on http://127.0.0.1:$port/neon-volley.html (Ctrl+C stops)"
     exec python3 -m http.server --bind 127.0.0.1 --directory "$page" "$port" ;;
   test)
-    exec tests/web/play_page.sh "$page/neon-volley.html" ;;
+    exec tests/web/play_page.sh "$page/neon-volley.html" "$build/play-test" ;;
   *)
     echo "usage: tools/web.sh build|serve [PORT]|test" >&2; exit 2 ;;
 esac
