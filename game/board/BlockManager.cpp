@@ -245,6 +245,7 @@ void BlockManager::Sweep(int xVal, int yVal, int pattern, Fn fn) {
 
 void BlockManager::LaserTheBlocks(int xVal, int yVal, int laserType) {
     PlayLaserSound();
+    if (playSceneManager) playSceneManager->ShakeScreen(LaserShake);
     Sweep(xVal, yVal, laserType, [this](int x, int y) {
         Block* b = BlockAt(x, y);
         if (b && (b->BlockType == 1 || b->BlockType == 3)) b->TakeDamage(1, true);
@@ -253,6 +254,7 @@ void BlockManager::LaserTheBlocks(int xVal, int yVal, int laserType) {
 
 void BlockManager::Explosive_Explode(int xVal, int yVal, int explosiveType) {
     PlayExplodeSound();
+    if (playSceneManager) playSceneManager->ShakeScreen(ExplosionShake);
     Sweep(xVal, yVal, explosiveType, [this](int x, int y) {
         Block* b = BlockAt(x, y);
         if (b && (b->BlockType == 1 || b->BlockType == 3)) b->Explode();

@@ -34,7 +34,10 @@ class BlockManager : public engine::Component {
     engine::AudioSource* audioSource_laser1 = nullptr;
     engine::AudioSource* audioSource_laser2 = nullptr;
     engine::AudioSource* audioSource_explode = nullptr;  // one voice: a chain sounds once
-    engine::GameObject* OriginForGrid = nullptr;         // lower-left corner of the board
+    // How hard the screen shakes, world units: a sweep nudges, an explosion jolts.
+    static constexpr float LaserShake = 0.12f;
+    static constexpr float ExplosionShake = 0.45f;
+    engine::GameObject* OriginForGrid = nullptr;  // lower-left corner of the board
 
     void Awake() override;
     void Start() override;

@@ -25,6 +25,7 @@ void BottomBorder::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (it == list.end()) return;
     list.erase(it);
     ball->StopTheBall();
+    playSceneManager->BallLanded(object->transform().position().xy());
     // The landing point is recorded before the round can end, so that a volley whose first
     // ball down is also its last starts the next round where that ball came down.
     if (!playSceneManager->ReturnDidFirstBallTouch())

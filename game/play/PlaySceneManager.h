@@ -25,6 +25,7 @@ class TextMesh;
 namespace game {
 
 class BlockManager;
+class CameraShake;
 class ObjectPooler;
 
 // The play scene's controller: sets a level up, runs aiming, the volley and the round cycle,
@@ -60,6 +61,9 @@ class PlaySceneManager : public engine::Component {
     engine::GameObject* FailContainer = nullptr;
     engine::ParticleSystem* particleSystem_LaunchPoint = nullptr;
     engine::ParticleSystem* particleSystem_PowerUpButton = nullptr;
+    engine::ParticleSystem* particleSystem_Launch = nullptr;   // a puff as a volley leaves
+    engine::ParticleSystem* particleSystem_Landing = nullptr;  // a puff where a ball lands
+    CameraShake* cameraShake = nullptr;
     engine::Slider* SliderForLaunch = nullptr;  // aim angle in degrees, 90 straight up
     engine::Text* GoldText = nullptr;
     engine::GameObject* GetGoldContainer = nullptr;
@@ -163,6 +167,8 @@ class PlaySceneManager : public engine::Component {
 
     // ---- volley ----
     void FirstBallTouched(engine::Vec2 FirstTouchPos);
+    void BallLanded(engine::Vec2 where);  // every ball of the volley, as it comes down
+    void ShakeScreen(float strength);     // an explosion or a laser sweep
     bool ReturnDidFirstBallTouch() const { return DidFirstBallTouch; }
     void CallBackMovingBalls();  // the recall button
     void PowerUpTheBalls(int powerUpAmount);

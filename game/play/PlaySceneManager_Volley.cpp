@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "game/board/Ball.h"
 #include "game/board/ObjectPooler.h"
+#include "game/play/CameraShake.h"
 #include "game/play/PlaySceneManager.h"
 #include "game/state/Counters.h"
 #include "game/state/Informations.h"
@@ -27,6 +28,10 @@ engine::Routine PlaySceneManager::LaunchTheBalls() {
     CurrentlyMovingBallCount = 0;
     if (Border_Animator) Border_Animator->SetBool("OneRowToDie", false);
     FastForward_Timer = FastForward_FixedTime;
+    if (particleSystem_Launch && Balls) {
+        particleSystem_Launch->transform().SetPosition(Balls->transform().position());
+        particleSystem_Launch->Play();
+    }
     if (VisualBall) {
         LaunchSingleBall(VisualBall);
         PlayLaunchTick();
@@ -84,6 +89,16 @@ void PlaySceneManager::FirstBallTouched(engine::Vec2 FirstTouchPos) {
     DidFirstBallTouch = true;
     LaunchPos = FirstTouchPos;
     if (VisualBall) VisualBall->transform().SetPosition({LaunchPos.x, LaunchPos.y, 0});
+}
+
+void PlaySceneManager::BallLanded(engine::Vec2 where) {
+    if (!particleSystem_Landing) return;
+    particleSystem_Landing->transform().SetPosition({where.x, where.y, 0});
+    particleSystem_Landing->Play();
+}
+
+void PlaySceneManager::ShakeScreen(float strength) {
+    if (cameraShake) cameraShake->Kick(strength);
 }
 
 void PlaySceneManager::CallBackMovingBalls() {

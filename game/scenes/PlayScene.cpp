@@ -10,6 +10,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsPresets.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -17,6 +18,7 @@
 #include "game/board/BlockManager.h"
 #include "game/board/BottomBorder.h"
 #include "game/board/ObjectPooler.h"
+#include "game/play/CameraShake.h"
 #include "game/play/CameraSizeController.h"
 #include "game/play/PlaySceneManager.h"
 #include "game/scenes/BoardTemplates.h"
@@ -48,6 +50,23 @@ AudioSource* AddVoice(GameObject* holder, const char* sound) {
     return source;
 }
 
+// A small soft burst that rises off the launch line.
+engine::ParticleSystem* AddPuff(GameObject* at, int count, float speed, Color colour) {
+    auto* puff = at->AddComponent<engine::ParticleSystem>();
+    puff->sortingOrder = L::kOrderParticles;
+    puff->burst.count = count;
+    puff->burst.speedMin = speed * 0.3f;
+    puff->burst.speedMax = speed;
+    puff->burst.directionDegrees = 90;
+    puff->burst.spreadDegrees = 150;
+    puff->burst.lifetime = 0.35f;
+    puff->burst.sizeStart = 0.55f;
+    puff->burst.sizeEnd = 0.1f;
+    puff->burst.colorStart = colour;
+    puff->burst.colorEnd = {colour.r, colour.g, colour.b, 0};
+    return puff;
+}
+
 void Wall(const char* name, const char* tag, Vec3 centre, engine::Vec2 size) {
     GameObject* wall = Place(name, centre);
     wall->SetTag(tag);
@@ -64,6 +83,7 @@ void BuildPlayScene() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->orthographicSize = 25;
     cameraObject->AddComponent<CameraSizeController>()->MainCam = camera;
+    auto* shake = cameraObject->AddComponent<CameraShake>();
 
     GameObject* managerObject = Place("PlaySceneManager", {0, 0, 0});
     auto* manager = managerObject->AddComponent<PlaySceneManager>();
@@ -113,6 +133,11 @@ void BuildPlayScene() {
     blockManager->OriginForGrid = origin;
 
     manager->cam = camera;
+    manager->cameraShake = shake;
+    manager->particleSystem_Launch =
+        AddPuff(Place("LaunchPuff", {0, L::kLaunchY, 0}), 14, 6, {0.7f, 0.95f, 1, 0.8f});
+    manager->particleSystem_Landing =
+        AddPuff(Place("LandingPuff", {0, L::kLaunchY, 0}), 5, 3, {1, 1, 1, 0.55f});
     manager->PlaygroundLeftBottom = bandBottom;
     manager->PlaygroundRightTop = bandTop;
     manager->AudioSource_Click = AddVoice(sounds, "sounds/click");
