@@ -69,9 +69,8 @@ TEST_F(PlaySceneAdsTest, TheVideoOfferAsksTheGatewayAndItsRewardReachesTheScene)
     ad->Earn();
     eng->RunFrame();
     EXPECT_EQ(Informations::TotalGold, 150);
-    if (manager->RewardedAdButton) {
-        EXPECT_FALSE(manager->RewardedAdButton->activeSelf());
-    }
+    ASSERT_NE(manager->RewardedAdButton, nullptr);
+    EXPECT_FALSE(manager->RewardedAdButton->activeSelf()) << "the offer waits for its next turn";
 }
 
 TEST_F(PlaySceneAdsTest, TouchesOnACoveringAdvertDoNotAimOrLaunch) {

@@ -72,7 +72,7 @@ TEST_F(PlaySceneTest, ARecallKeepsThePowerUpTheBoardGrantsInThatRound) {
     eng->RunFrames(3);
     manager->CallBackMovingBalls();
     eng->RunFrames(3);
-    EXPECT_GE(manager->VisualBall->GetComponent<game::Ball>()->ball_CurrentDamage, 5);
+    EXPECT_EQ(manager->VisualBall->GetComponent<game::Ball>()->ball_CurrentDamage, 6);
 }
 
 TEST_F(PlaySceneTest, FastForwardSpeedsUpALongVolleyAndPauseFreezesIt) {

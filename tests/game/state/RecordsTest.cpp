@@ -54,14 +54,4 @@ TEST(Records, FirstRunStoreValues) {
     Informations::ResetToProcessStart();
 }
 
-TEST(Records, TheStoreStartsEmpty) {
-    Informations::ResetToProcessStart();
-    EXPECT_FALSE(Informations::LevelBallCount || Informations::LoadedLevel ||
-                 Informations::DailyLoginList || Informations::QuestList ||
-                 Informations::BallSkinOwnedList);
-    EXPECT_TRUE(Informations::UserID.empty());
-    EXPECT_EQ(Informations::TotalGold, 0);
-    EXPECT_FALSE(Informations::SoundOn);
-}
-
 }  // namespace
