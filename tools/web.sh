@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game as a web page, built with Debian's emscripten.
 #   tools/web.sh build          install what is missing, build the page into build-web/app/
-#   tools/web.sh serve [PORT]   build, then serve the page on http://127.0.0.1:PORT/ (8000)
+#   tools/web.sh serve [PORT] [ADDRESS]  build, then serve the page on ADDRESS:PORT
+#                               (127.0.0.1:8000; 0.0.0.0 serves a phone on the same network)
 #   tools/web.sh test           build, then play the page in headless Chromium (tests/web/)
 # The libraries (SDL2 family, FreeType, Box2D, pugixml) are built once from Debian's source
 # packages and kept in ${XDG_CACHE_HOME:-~/.cache}/neon-volley/; a change of their recipe
@@ -11,6 +12,10 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-build}
 shift || true
+case "$mode" in
+  build | serve | test) ;;
+  *) echo "usage: tools/web.sh build|serve [PORT] [ADDRESS]|test" >&2; exit 2 ;;
+esac
 
 packages=(emscripten cmake make dpkg-dev python3 xz-utils gzip)
 [ "$mode" = test ] && packages+=(chromium)
@@ -123,10 +128,9 @@ case "$mode" in
   build) ;;
   serve)
     port=${1:-8000}
-    echo "Serving on http://127.0.0.1:$port/neon-volley.html (Ctrl+C stops)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory "$page" "$port" ;;
+    address=${2:-127.0.0.1}  # 0.0.0.0 lets a phone on the same network in
+    echo "Serving on http://$address:$port/neon-volley.html (Ctrl+C stops)"
+    exec python3 -m http.server --bind "$address" --directory "$page" "$port" ;;
   test)
     exec tests/web/play_page.sh "$page/neon-volley.html" "$build/play-test" ;;
-  *)
-    echo "usage: tools/web.sh build|serve [PORT]|test" >&2; exit 2 ;;
 esac
