@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -68,11 +69,26 @@ void PlayScreenStatus::ShowSpeed() {
 }
 
 void PlayScreenStatus::ShowGold() {
-    if (controller->GoldText)
-        for (engine::Text* copy : goldCopies)
-            if (copy->text() != controller->GoldText->text())
-                copy->SetText(controller->GoldText->text());
     const int gold = Informations::TotalGold;
+    // The gold a win pays is counted up on the success panel; other changes show at once.
+    if (gold != copyTarget_) {
+        const bool count = controller->LevelWon() && copyShown_ >= 0 && gold > copyShown_;
+        countFrom_ = copyShown_;
+        copyTarget_ = gold;
+        countLeft_ = count ? GoldCountTime : 0;
+    }
+    int value = copyTarget_;
+    if (countLeft_ > 0) {
+        countLeft_ -= engine::Time::unscaledDeltaTime;
+        if (countLeft_ > 0) {
+            const float done = 1 - countLeft_ / GoldCountTime;
+            value = countFrom_ + static_cast<int>((copyTarget_ - countFrom_) * done);
+        }
+    }
+    if (value != copyShown_) {
+        copyShown_ = value;
+        for (engine::Text* copy : goldCopies) copy->SetText(std::to_string(value));
+    }
     for (const PricedButton& p : pricedButtons) {
         p.look->alpha = gold >= p.price ? 1.0f : 0.45f;
     }

@@ -40,6 +40,9 @@ class PlayScreenStatus : public engine::Component {
     // (its "Price" child shakes) instead of doing nothing.
     void AddPricedButton(engine::Button* button, int price);
 
+    // Real seconds over which a win's reward is counted up on the panels' gold.
+    static constexpr float GoldCountTime = 0.9f;
+
     void LateUpdate() override;
 
   private:
@@ -51,6 +54,10 @@ class PlayScreenStatus : public engine::Component {
     int shownLevel_ = -1;
     int shownSpeedTenths_ = -1;
     bool hintDone_ = false;
+    int copyShown_ = -1;   // the gold the panels' copies show
+    int copyTarget_ = -1;  // the gold they are heading for
+    int countFrom_ = 0;
+    float countLeft_ = 0;
 };
 
 }  // namespace game
