@@ -21,6 +21,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: neon-volley [--headless] [--frames N] [--data-dir DIR] [--scene NAME]\n"
                  "                   [--size WxH] [--level N] [--autoplay | --replay FILE]\n"
+                 "                   [--debug-grid]\n"
                  "                   [--ads-fill RATE] [--ads-delay SECS] [--ads-fail LIST]\n%s",
                  game::AdServiceSettings::OptionsHelp());
 }
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
                 return BadValue(a, v, "is not a level number (a whole number, 1 or more)");
         } else if (a == "--autoplay") {
             game::Options().autoplay = true;
+        } else if (a == "--debug-grid") {
+            game::Options().debugGrid = true;
         } else if (a == "--replay") {
             const char* v = next();
             if (!v) return BadValue(a, v, "a solution file");

@@ -29,6 +29,9 @@ void BlockManager::Awake() {
 void BlockManager::Start() {
     Vec3 origin = (OriginForGrid ? OriginForGrid->transform().position() : Vec3{}) + OriginOffset;
     gameGrid = std::make_unique<GameGrid>(HorBlockCount, VerBlockCount, CellSize, origin);
+    if (ShowCellLabels)
+        gameGrid->LabelCells(&engine::GameObject::Create("CellLabels")->transform(),
+                             CellLabelsOrder);
     PlaceFirstBlocks();
 }
 

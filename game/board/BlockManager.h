@@ -34,6 +34,9 @@ class BlockManager : public engine::Component {
     engine::AudioSource* audioSource_laser1 = nullptr;
     engine::AudioSource* audioSource_laser2 = nullptr;
     engine::AudioSource* audioSource_explode = nullptr;  // one voice: a chain sounds once
+    // The developer's overlay: every cell labelled with its coordinates, over everything.
+    bool ShowCellLabels = false;
+    int CellLabelsOrder = 100;
     // How hard the screen shakes, world units: a sweep nudges, an explosion jolts.
     static constexpr float LaserShake = 0.12f;
     static constexpr float ExplosionShake = 0.45f;

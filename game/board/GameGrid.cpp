@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/render/TextMesh.h"
+
 namespace game {
 
 using engine::Vec3;
@@ -45,6 +48,34 @@ int GameGrid::GetValue(Vec3 worldPosition) const {
     int x, y;
     GetXY(worldPosition, x, y);
     return GetValue(x, y);
+}
+
+engine::TextMesh* GameGrid::CreateWorldText(engine::Transform* parent, const std::string& text,
+                                            Vec3 localPosition, int fontSize, engine::Color color,
+                                            engine::TextAnchor textAnchor,
+                                            engine::TextAlignment textAlignment, int sortingOrder) {
+    engine::GameObject* object =
+        engine::GameObject::Create("World_Text", parent ? &parent->gameObject() : nullptr);
+    object->transform().SetLocalPosition(localPosition);
+    auto* mesh = object->AddComponent<engine::TextMesh>(text);
+    mesh->anchor = textAnchor;
+    mesh->alignment = textAlignment;
+    mesh->fontSize = fontSize;
+    mesh->color = color;
+    mesh->sortingOrder = sortingOrder;
+    return mesh;
+}
+
+void GameGrid::LabelCells(engine::Transform* parent, int sortingOrder) const {
+    const Vec3 base = parent ? parent->position() : Vec3{};
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            // In the cell's lower left corner, clear of a block's own number.
+            Vec3 corner = GetWorldPosition(x, y) + Vec3{0.12f, 0.1f, 0};
+            CreateWorldText(parent, std::to_string(x) + "," + std::to_string(y), corner - base, 18,
+                            {1, 1, 1, 0.8f}, engine::TextAnchor::LowerLeft,
+                            engine::TextAlignment::Left, sortingOrder);
+        }
 }
 
 }  // namespace game

@@ -3,6 +3,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/TextAnchor.h"
+
+namespace engine {
+class TextMesh;
+class Transform;
+}  // namespace engine
 
 namespace game {
 
@@ -21,6 +27,15 @@ class GameGrid {
     void SetValue(engine::Vec3 worldPosition, int value);
     int GetValue(int x, int y) const;
     int GetValue(engine::Vec3 worldPosition) const;
+
+    // Puts a line of text into the world: a new object "World_Text" under `parent`, standing
+    // at `localPosition` relative to it, whose text mesh is returned.
+    static engine::TextMesh* CreateWorldText(engine::Transform* parent, const std::string& text,
+                                             engine::Vec3 localPosition, int fontSize,
+                                             engine::Color color, engine::TextAnchor textAnchor,
+                                             engine::TextAlignment textAlignment, int sortingOrder);
+    // Labels every cell with its coordinates "x,y" under `parent`: a developer's overlay.
+    void LabelCells(engine::Transform* parent, int sortingOrder) const;
 
   private:
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }

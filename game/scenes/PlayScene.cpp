@@ -21,6 +21,7 @@
 #include "game/play/CameraShake.h"
 #include "game/play/CameraSizeController.h"
 #include "game/play/PlaySceneManager.h"
+#include "game/play/StartOptions.h"
 #include "game/scenes/BoardTemplates.h"
 #include "game/scenes/PlayScreen.h"
 #include "game/scenes/PlayfieldLayout.h"
@@ -131,6 +132,7 @@ void BuildPlayScene() {
     blockManager->audioSource_laser2 = AddVoice(sounds, "sounds/laser");
     blockManager->audioSource_explode = AddVoice(sounds, "sounds/explode");
     blockManager->OriginForGrid = origin;
+    blockManager->ShowCellLabels = Options().debugGrid;
 
     manager->cam = camera;
     manager->cameraShake = shake;

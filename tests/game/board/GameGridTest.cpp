@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/TextMesh.h"
 #include "game/board/GameGrid.h"
+#include "tests/engine/EngineFixture.h"
 
 using engine::Vec3;
 using game::GameGrid;
@@ -57,4 +62,41 @@ TEST(GameGrid, ValuesOutsideTheBoardAreIgnoredAndReadAsZero) {
     for (int x = 0; x < 9; ++x)
         for (int y = 0; y < 13; ++y) sum += grid.GetValue(x, y);
     EXPECT_EQ(sum, 12);
+}
+
+TEST_F(EngineTest, WorldTextStandsRelativeToItsParentAndCarriesItsLook) {
+    engine::GameObject* parent = engine::GameObject::Create("Parent");
+    parent->transform().SetPosition({5, -3, 0});
+    engine::TextMesh* text = game::GameGrid::CreateWorldText(
+        &parent->transform(), "hello", {1, 2, 0}, 30, {1, 0, 0, 1}, engine::TextAnchor::UpperLeft,
+        engine::TextAlignment::Right, 7);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->gameObject().name(), "World_Text");
+    EXPECT_EQ(text->gameObject().parent(), parent);
+    EXPECT_EQ(text->transform().position(), (engine::Vec3{6, -1, 0}));
+    EXPECT_EQ(text->text(), "hello");
+    EXPECT_EQ(text->fontSize, 30);
+    EXPECT_EQ(text->color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(text->anchor, engine::TextAnchor::UpperLeft);
+    EXPECT_EQ(text->alignment, engine::TextAlignment::Right);
+    EXPECT_EQ(text->sortingOrder, 7);
+}
+
+TEST_F(EngineTest, TheCellOverlayLabelsEveryCellWithItsCoordinates) {
+    game::GameGrid grid(9, 13, 2.4f, {-10.8f, -12.2f, 0});
+    engine::GameObject* parent = engine::GameObject::Create("CellLabels");
+    parent->transform().SetPosition({1, 1, 0});
+    grid.LabelCells(&parent->transform(), 40);
+    const auto& labels = parent->transform().children();
+    ASSERT_EQ(labels.size(), 9u * 13u);
+    for (engine::Transform* t : labels) {
+        auto* mesh = t->gameObject().GetComponent<engine::TextMesh>();
+        ASSERT_NE(mesh, nullptr);
+        int x = -1, y = -1;
+        ASSERT_EQ(std::sscanf(mesh->text().c_str(), "%d,%d", &x, &y), 2) << mesh->text();
+        int cx = -1, cy = -1;
+        grid.GetXY(t->position(), cx, cy);
+        EXPECT_EQ(cx, x) << mesh->text();
+        EXPECT_EQ(cy, y) << mesh->text();
+    }
 }
