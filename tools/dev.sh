@@ -2,6 +2,8 @@
 # Sets up a fresh Debian 12 machine and builds the game.
 #   tools/dev.sh run [game args...]   install what is missing, build, start the game
 #   tools/dev.sh test                 install what is missing, build, run every test
+#   tools/dev.sh sanitize             the tests and a short game run under ASan and UBSan
+#   tools/dev.sh fuzz [SECONDS]       build the fuzz targets with clang, run each a while
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +13,8 @@ shift || true
 packages=(cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# libFuzzer and clang's sanitizer runtimes come with libclang-rt, only recommended by clang.
+[ "$mode" = fuzz ] && packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,6 +30,14 @@ fi
 
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
+
+case "$mode" in
+  sanitize)
+    exec tools/sanitize.sh "$jobs" ;;
+  fuzz)
+    exec tools/fuzz.sh "$jobs" "${1:-20}" ;;
+esac
+
 build=build
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs"
@@ -37,5 +49,5 @@ case "$mode" in
     export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
     ctest --test-dir "$build" --output-on-failure -j "$jobs" ;;
   *)
-    echo "usage: tools/dev.sh run|test" >&2; exit 2 ;;
+    echo "usage: tools/dev.sh run|test|sanitize|fuzz" >&2; exit 2 ;;
 esac

@@ -81,7 +81,11 @@ TEST_F(PlaySceneTest, WinningKeepsTheLevelUntilTheNextLevelIsChosen) {
     manager->PowerUpBought();
     EXPECT_EQ(Informations::TotalGold, 110);
     RunGameSeconds(1);
-    AimAndRelease(90);
+    // A press on the panel's text (its buttons would leave the scene) launches nothing.
+    const engine::Vec2 onPanel = ScreenAt(90, 16);
+    Press(onPanel);
+    Press(onPanel);
+    Release(onPanel);
     EXPECT_TRUE(manager->CanLaunch);
     EXPECT_EQ(manager->CurrentlyMovingBallCount, 0);
 }
