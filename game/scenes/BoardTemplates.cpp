@@ -105,7 +105,7 @@ engine::ParticleSystem* AddBurst(GameObject* o, int count, float speedMax, Color
     particles->burst.speedMin = 2;
     particles->burst.speedMax = speedMax;
     particles->burst.lifetime = 0.5f;
-    particles->burst.sizeStart = 0.45f;
+    particles->burst.sizeStart = 0.6f;
     particles->burst.sizeEnd = 0;
     particles->burst.colorStart = colour;
     particles->burst.colorEnd = {colour.r, colour.g, colour.b, 0};
@@ -162,7 +162,7 @@ GameObject* MakeBlock(GameObject* parent) {
     engine::presets::AddSolidBox(*o, {2.2f, 2.2f});
     auto* animator = o->AddComponent<engine::Animator>();
     animator->SetController(BlockController());
-    auto* particles = AddBurst(o, 16, 9, Color::White());
+    auto* particles = AddBurst(o, 24, 10, Color::White());
 
     auto* block = o->AddComponent<Block>();
     block->animator = animator;
