@@ -27,7 +27,24 @@ function(nv_web_page target)
     # Compressed in the package and unpacked on reading: the level files shrink tenfold.
     -sLZ4=1
     --preload-file ${NV_ASSETS_DIR}@/assets
-    --exclude-file "*.md")
+    "SHELL:--exclude-file *.md"
+    "SHELL:--exclude-file */Levels/*")  # packed apart, below
+
+  # The level files travel as one gzip-compressed file the page unpacks.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  file(GLOB levels CONFIGURE_DEPENDS ${NV_ASSETS_DIR}/Levels/*.xml)
+  set(packed ${CMAKE_CURRENT_BINARY_DIR}/neon-volley-levels.json.gz)
+  add_custom_command(OUTPUT ${packed}
+    COMMAND Python3::Interpreter ${web}/pack_levels.py ${packed} ${NV_ASSETS_DIR}/Levels
+    DEPENDS ${web}/pack_levels.py ${levels}
+    COMMENT "Packing the level files for the page")
+  add_custom_target(${target}-levels DEPENDS ${packed})
+  add_dependencies(${target} ${target}-levels)
+
+  # What a phone needs to keep the page on its home screen, beside it.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/neon-volley.webmanifest
+      ${web}/icon-192.png ${web}/icon-512.png $<TARGET_FILE_DIR:${target}>)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${web}/shell.html ${web}/page.js ${web}/library_page.js ${web}/library_functions.json)
 endfunction()

@@ -131,6 +131,34 @@
     }
   });
 
+  // The level files come packed apart (pack_levels.py): unpacked into the assets folder before
+  // the game starts. Without them there is no game, so a failure stops here and says why.
+  Module['preRun'].push(function () {
+    addRunDependency('levels');
+    var failed = function (why) {
+      show('The levels could not be loaded (' + why + '). Reload the page to try again.');
+      console.error('Neon Volley: the levels could not be loaded: ' + why);
+    };
+    if (typeof DecompressionStream === 'undefined') {
+      failed('this browser cannot unpack them; a newer one can');
+      return;
+    }
+    fetch('neon-volley-levels.json.gz').then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      var text = response.body.pipeThrough(new DecompressionStream('gzip'));
+      return new Response(text).json();
+    }).then(function (files) {
+      FS.mkdirTree('/assets/Levels');
+      for (var name in files) {
+        if (!/^[\w.-]+$/.test(name)) throw new Error('a level file named "' + name + '"');
+        FS.writeFile('/assets/Levels/' + name, files[name]);
+      }
+      removeRunDependency('levels');
+    }).catch(function (err) {
+      failed(err && err.message ? err.message : String(err));
+    });
+  });
+
   // The loading screen goes with the first frame the game draws.
   Module['postRun'].push(function () {
     requestAnimationFrame(function () {
@@ -151,6 +179,19 @@
     if (ctx.state === 'suspended') ctx.resume();
     soundAllowed = true;
   }
+  // A phone plays full screen and upright from the first touch on (a touch is needed to ask);
+  // a player who leaves full screen is not asked again.
+  var askedFullScreen = false;
+  function fullScreen() {
+    if (askedFullScreen || !matchMedia('(pointer: coarse)').matches) return;
+    askedFullScreen = true;
+    var page = document.documentElement;
+    if (!document.fullscreenEnabled || document.fullscreenElement || !page.requestFullscreen) return;
+    page.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('portrait');
+    }).catch(function () {});
+  }
+  document.addEventListener('touchend', fullScreen, true);
   ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, allowSound, true);
   });
