@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "game/ads/AdWorker.h"
 
@@ -14,6 +16,8 @@ TEST(AdWorkerTest, StopWhileWaitingOnADeadlineDropsTheJobCleanly) {
         AdWorker worker;
         worker.Schedule(30.0, [&] { ++ran; });
         worker.Schedule(60.0, [&] { ++ran; });
+        // Long enough for the worker to be asleep on the first deadline.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         worker.Stop();
         EXPECT_EQ(ran.load(), 0);
     }
