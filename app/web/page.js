@@ -164,8 +164,41 @@
     requestAnimationFrame(function () {
       loading.classList.add('gone');
       console.info('Neon Volley: first frame ' + Math.round(performance.now()) + ' ms after the page opened');
+      watchFrameRate();
     });
   });
+
+  // A screen too slow for the capped pixel ratio gets fewer pixels: the ratio steps down (1.5,
+  // then 1) while the frame rate stays under 50 for two seconds. It never steps up again, so it
+  // cannot swing; the seconds after a step, a return to the tab or a pause are not counted.
+  Module['adaptPixelRatio'] = true;
+  function watchFrameRate() {
+    var steps = [1.5, 1], frames = 0, since = 0, last = 0, settleUntil = performance.now() + 1000;
+    function tick(now) {
+      if (now - last > 250) settleUntil = Math.max(settleUntil, now + 500);
+      last = now;
+      if (now < settleUntil) {
+        frames = 0;
+        since = now;
+      } else if (++frames, now - since >= 2000) {
+        var fps = (frames * 1000) / (now - since);
+        var ratio = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1;
+        var drawn = Math.min(ratio, Module['maxPixelRatio'] || ratio);
+        while (steps.length && steps[0] >= drawn) steps.shift();
+        if (fps < 50 && steps.length && Module['adaptPixelRatio']) {
+          Module['maxPixelRatio'] = steps.shift();
+          console.info('Neon Volley: ' + fps.toFixed(0) + ' frames a second; drawing at pixel ratio ' +
+                       Module['maxPixelRatio'] + ' from now on');
+          window.dispatchEvent(new Event('resize'));
+          settleUntil = now + 1000;
+        }
+        frames = 0;
+        since = now;
+      }
+      requestAnimationFrame(tick);
+    }
+    requestAnimationFrame(tick);
+  }
 
   // Phone browsers start sound only from a touch or a key (a touchstart is not enough), and the
   // game keeps silent while its tab is hidden; the frames stop by themselves then.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web page's figures: its files' sizes (as served, and gzip-compressed), its time to the
 # first frame, and its frames per second in headless Chromium, on the level screen aiming and
-# with a volley in flight, at 540 x 960 and at a phone's 390 x 844 x 3.
+# with a volley in flight, at 540 x 960 and at a phone's 390 x 844 x 3 (the pixel ratio as the
+# page adapts it to the frame rate, then fixed at 2 and at 3).
 #   bench/web/page_figures.sh [PAGE.html]    (default build-web/app/neon-volley.html)
 # Chromium draws with SwiftShader here, on the processor: a phone's graphics chip does better.
 set -euo pipefail
@@ -11,10 +12,10 @@ player=${NV_PLAY_IN_CHROMIUM:-$repo/../shared/tools/play-in-chromium}
 dir=$(dirname "$page")
 name=$(basename "$page" .html)
 
-echo "file                    bytes   gzip -9"
-for ext in html js wasm data; do
-  f=$dir/$name.$ext
-  printf "%-18s %10d %9d\n" "$name.$ext" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+echo "file                            bytes   gzip -9"
+for file in $name.html $name.js $name.wasm $name.data $name-levels.json.gz; do
+  f=$dir/$file
+  printf "%-26s %10d %9d\n" "$file" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
 done
 
 # Frames counted over 4 s by an animation-frame callback of the page's own (actions split on
@@ -26,7 +27,7 @@ measure() {  # SIZE RATIO [PIXEL_RATIO_CAP]  (a new player: consent first, then 
   out=$(mktemp -d)
   local yes_x=$((w / 2)) yes_y=$((h * 642 / 1000)) aim_y=$((h * 663 / 1000))
   local cap=""
-  [ -n "${3:-}" ] && cap="eval (Module.maxPixelRatio = $3, dispatchEvent(new Event('resize')), 0); wait 1;"
+  [ -n "${3:-}" ] && cap="eval (Module.adaptPixelRatio = false, Module.maxPixelRatio = $3, dispatchEvent(new Event('resize')), 0); wait 1;"
   "$player" -s "$1" -r "$2" -o "$out" -e "wait 6; tap $yes_x $yes_y; wait 2; $cap eval $count; down $yes_x $aim_y; move $((w * 28 / 100)) $((h * 39 / 100)); wait 4; eval $rate; up; wait 0.3; eval $count; wait 4; eval $rate; eval \"NVCANVAS:\" + document.getElementById('canvas').width + \"x\" + document.getElementById('canvas').height" "$page" >"$out/log" 2>&1 || true
   local first fps
   first=$(grep -o "first frame [0-9]* ms" "$out/console.log" | head -1)
@@ -36,4 +37,5 @@ measure() {  # SIZE RATIO [PIXEL_RATIO_CAP]  (a new player: consent first, then 
 }
 measure 540x960 1
 measure 390x844 3
-measure 390x844 3 3  # the cap lifted, for comparison
+measure 390x844 3 2  # the cap alone, not lowered for a slow screen, for comparison
+measure 390x844 3 3  # the cap lifted
