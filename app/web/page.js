@@ -28,9 +28,11 @@
       show(text.replace(/\.\.\.$/, '…'));
     }
   };
+  var firstError = true;
   Module['printErr'] = function (text) {
     console.error(text);
-    show(text);  // a start that fails says why
+    if (firstError) show(text);  // a start that fails says why: its first line is the cause
+    firstError = false;
   };
   Module['onQuit'] = function () {
     loading.classList.remove('gone');
@@ -159,8 +161,13 @@
     });
   });
 
-  // The loading screen goes with the first frame the game draws.
+  // The loading screen goes with the first frame the game draws; a start that ended at once
+  // (a bad setting in the address) leaves its message up instead.
   Module['postRun'].push(function () {
+    if (!Browser.mainLoop.func) {
+      fill.parentNode.style.display = 'none';
+      return;
+    }
     requestAnimationFrame(function () {
       loading.classList.add('gone');
       console.info('Neon Volley: first frame ' + Math.round(performance.now()) + ' ms after the page opened');
