@@ -1,5 +1,7 @@
 #include "game/board/BallTrail.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -18,10 +20,10 @@ void BallTrail::Awake() {
 
 void BallTrail::Clear() {
     count_ = 0;
-    if (shown_ == 0) return;
-    for (engine::GameObject* dot : dots)
-        if (dot) dot->SetActive(false);
-    shown_ = 0;
+    length_ = 0;
+    if (!shown_) return;
+    if (streak) streak->SetActive(false);
+    shown_ = false;
 }
 
 void BallTrail::LateUpdate() {
@@ -31,22 +33,23 @@ void BallTrail::LateUpdate() {
     const bool continues = engine::Time::frameCount == lastFrame_ + 1;
     lastFrame_ = engine::Time::frameCount;
     if (!flying || !continues || (count_ > 0 && (p - history_[0]).Length() > kJump)) Clear();
-    if (!flying) return;
-    for (int i = Length; i > 0; --i) history_[i] = history_[i - 1];
+    if (!flying || !streak) return;
+    for (int i = Frames; i > 0; --i) history_[i] = history_[i - 1];
     history_[0] = p;
-    if (count_ < Length + 1) ++count_;
-    const int show = count_ - 1;
-    for (int i = 0; i < Length; ++i) {
-        engine::GameObject* dot = dots[i];
-        if (!dot) continue;
-        if (i < show) dot->transform().SetPosition(engine::Vec3(history_[i + 1]));
-        if (i < show) {
-            if (!dot->activeSelf()) dot->SetActive(true);
-        } else if (dot->activeSelf()) {
-            dot->SetActive(false);
-        }
+    if (count_ < Frames + 1) ++count_;
+    if (count_ < 2) return;
+    // From the ball back to its oldest remembered place (a bounce cuts the corner).
+    const engine::Vec2 tail = history_[count_ - 1];
+    const engine::Vec2 along = p - tail;
+    length_ = along.Length();
+    if (length_ < 1e-3f) return;
+    streak->transform().SetPosition(engine::Vec3((p + tail) * 0.5f));
+    streak->transform().SetRotation(std::atan2(along.y, along.x) * 57.29578f);
+    streak->transform().SetLocalScale({length_ + width, width, 1});
+    if (!shown_) {
+        streak->SetActive(true);
+        shown_ = true;
     }
-    shown_ = show;
 }
 
 }  // namespace game

@@ -123,13 +123,11 @@ GameObject* MakeBall(GameObject* parent) {
     AddSprite(o, "Skin", "images/ball_skin_00", {d, d}, L::kOrderBall);
     engine::presets::AddBouncer(*o, L::kBallRadius);
     auto* trail = o->AddComponent<BallTrail>();
-    for (int i = 0; i < BallTrail::Length; ++i) {
-        const float fade = 1 - static_cast<float>(i) / BallTrail::Length;
-        SpriteRenderer* dot = AddSprite(trailObject, "Dot", "images/particle_spark",
-                                        {d * (0.5f + 0.9f * fade), d * (0.5f + 0.9f * fade)},
-                                        L::kOrderBall - 2, {0.75f, 0.95f, 1, 0.45f * fade});
-        trail->dots[i] = &dot->gameObject();
-    }
+    trail->streak = &AddSprite(trailObject, "Streak", "images/ball_trail", {1, 1},
+                               L::kOrderBall - 2, {0.75f, 0.95f, 1, 0.4f})
+                         ->gameObject();
+    trail->width = d * 0.9f;
+    trail->streak->SetActive(false);  // shown once the ball flies
     auto* ball = o->AddComponent<Ball>();
     ball->SetTemplateColors(Color::White(), Color::FromBytes(255, 236, 140),
                             Color::FromBytes(255, 190, 120), Color::FromBytes(255, 140, 210));
