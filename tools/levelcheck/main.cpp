@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "game/play/SolutionFile.h"
 #include "game/state/LevelXmlReader.h"
@@ -174,7 +175,9 @@ int main(int argc, char** argv) {
             std::printf("level %ld: cannot be played: %s\n", level, v.error.c_str());
         } else if (v.search.won) {
             ++won;
-            game::Solution s{static_cast<int>(level), 540, 960, v.search.aims};
+            // The checker's sessions play on the engine's default headless screen.
+            const engine::EngineConfig screen;
+            game::Solution s{static_cast<int>(level), screen.width, screen.height, v.search.aims};
             WriteText(solutionPath, game::SolutionFile::Write(s));
             std::printf(
                 "level %ld: won in %d rounds (closest: %d free rows, try %d); simple "

@@ -14,21 +14,54 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* kDefaultVariants = NV_SOURCE_DIR "/tools/levelgen/variants.txt";
+
+// Reads "LEVEL VARIANT" lines ('#' starts a comment); false with the reason on a bad line.
+bool ReadVariants(const std::string& path, LevelGenerator::Variants& out, std::string& error) {
+    std::string text;
+    if (!engine::ReadWholeFile(path, text)) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    size_t start = 0;
+    for (int number = 1; start < text.size(); ++number) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        int level = 0, variant = 0;
+        char extra = 0;
+        const int got = std::sscanf(line.c_str(), " %d %d %c", &level, &variant, &extra);
+        if (got <= 0) continue;
+        if (got != 2 || level < 1 || variant < 0 || variant > 1000 || out.count(level)) {
+            error = path + ": line " + std::to_string(number) +
+                    ": expected a level and its variant, each once";
+            return false;
+        }
+        out[level] = variant;
+    }
+    return true;
+}
 int Usage() {
     std::fprintf(stderr,
-                 "usage: levelgen [--seed N] [--levels N] [--out DIR]   write the level set\n"
-                 "       levelgen [--seed N] [--levels N] --check DIR   compare DIR with it\n"
-                 "The default is --seed %llu --levels %d --out <assets>/Levels.\n",
+                 "usage: levelgen [--seed N] [--levels N] [--variants FILE] [--out DIR]\n"
+                 "                write the level set\n"
+                 "       levelgen [--seed N] [--levels N] [--variants FILE] --check DIR\n"
+                 "                compare DIR with it\n"
+                 "The default is --seed %llu --levels %d --out <assets>/Levels and the\n"
+                 "variants of %s (lines \"LEVEL VARIANT\": the layout the checker won).\n",
                  static_cast<unsigned long long>(LevelGenerator::kDefaultSeed),
-                 LevelGenerator::kDefaultLevels);
+                 LevelGenerator::kDefaultLevels, kDefaultVariants);
     return 2;
 }
 
 // File name -> content of the whole set.
-std::map<std::string, std::string> Files(uint64_t seed, int count) {
+std::map<std::string, std::string> Files(uint64_t seed, int count,
+                                         const LevelGenerator::Variants& variants) {
     std::map<std::string, std::string> files;
     SaveData_BallCount counts{std::make_shared<BallCounts>()};
-    const auto levels = LevelGenerator::Generate(seed, count);
+    const auto levels = LevelGenerator::Generate(seed, count, variants);
     for (size_t i = 0; i < levels.size(); ++i) {
         files["GameData_Levels_" + std::to_string(i + 1) + ".xml"] =
             LevelXmlWriter::Write(levels[i].rows);
@@ -100,6 +133,7 @@ int main(int argc, char** argv) {
     int count = LevelGenerator::kDefaultLevels;
     fs::path out = fs::path(NV_ASSETS_DIR) / "Levels";
     fs::path check;
+    std::string variantsPath = kDefaultVariants;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -113,6 +147,8 @@ int main(int argc, char** argv) {
             if (*end || count < 1 || count > 10000) return Usage();
         } else if (a == "--out") {
             out = v;
+        } else if (a == "--variants") {
+            variantsPath = v;
         } else if (a == "--check") {
             check = v;
         } else {
@@ -120,6 +156,12 @@ int main(int argc, char** argv) {
         }
         ++i;
     }
-    const auto files = Files(seed, count);
+    LevelGenerator::Variants variants;
+    std::string error;
+    if (!ReadVariants(variantsPath, variants, error)) {
+        std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+        return 2;
+    }
+    const auto files = Files(seed, count, variants);
     return check.empty() ? Write(out, files) : Check(check, files);
 }
