@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer and runs each for a while on its corpus
 # and the reference files, all at once. New inputs go to a scratch folder, not the corpus;
-# a finding is kept in build-fuzz/findings/ and fails the run. tools/dev.sh fuzz installs
+# a finding is kept in the build folder's findings/ and fails the run. tools/dev.sh fuzz installs
 # clang and its runtime first.
-#   tools/fuzz.sh [JOBS] [SECONDS]
+#   tools/fuzz.sh [JOBS] [SECONDS] (NV_BUILD_DIR: the build folder, build-fuzz by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-4}
 seconds=${2:-20}
-build=build-fuzz
+build=${NV_BUILD_DIR:-build-fuzz}
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNV_BUILD_BENCH=OFF >/dev/null
