@@ -150,11 +150,20 @@ void PlaySceneManager::TrajectoryBounce() {
     for (int i = 0; i < Trajectory_NumberOfPoints; ++i)
         if (GameObject* point = Trajectory_PointsArray[i])
             point->SetActive(spacing * (i + 1) <= reach);
+    // Near a corner the bounce meets the next wall within its few units: it stops there too.
+    float bounceReach = std::numeric_limits<float>::infinity();
+    if (side || top) {
+        const Vec2 away = ReturnTrajectoryBouncePointPosition(hit->point, 1, top) - hit->point;
+        constexpr float kOffWall = 0.01f;
+        if (auto next = engine::Physics2D::Raycast(hit->point + away * kOffWall, away, 1e4f,
+                                                   Trajectory_LayerMask))
+            bounceReach = next->distance + kOffWall;
+    }
     for (int i = 0; i < Trajectory_NumberOfBouncePoints; ++i) {
         GameObject* point = Trajectory_BouncePointsArray[i];
         if (!point) continue;
         // No tagged wall ahead: no bounce to show, rather than a stale one.
-        point->SetActive(side || top);
+        point->SetActive((side || top) && static_cast<float>(i) <= bounceReach);
         if (side || top)
             point->transform().SetPosition(
                 Vec3(ReturnTrajectoryBouncePointPosition(hit->point, static_cast<float>(i), top)));

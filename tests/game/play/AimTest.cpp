@@ -155,7 +155,7 @@ TEST_F(EngineTest, CameraSizeFollowsTheScreenShape) {
 
 TEST_F(PlaySceneTest, PreviewPointsPastTheFirstWallAreHiddenButStillFollowTheAim) {
     Open({Row({{1, 999}})}, 10);
-    for (float angle : {6.f, 30.f, 60.f, 90.f, 120.f, 174.f}) {
+    for (float angle : {6.f, 30.f, 60.f, 68.f, 72.f, 90.f, 108.f, 112.f, 120.f, 174.f}) {
         SCOPED_TRACE(angle);
         Press(ScreenAt(angle));
         const Vec2 origin = manager->Balls->transform().position().xy();
@@ -173,6 +173,14 @@ TEST_F(PlaySceneTest, PreviewPointsPastTheFirstWallAreHiddenButStillFollowTheAim
             EXPECT_LE(at.y, game::layout::kBoardTop) << i;
         }
         EXPECT_GT(shown, 0);
+        // The bounce points stay on the board as well, also near a corner.
+        for (engine::GameObject* point : manager->Trajectory_BouncePointsArray) {
+            if (!point->activeSelf()) continue;
+            Vec2 at = point->transform().position().xy();
+            EXPECT_GE(at.x, game::layout::kBoardLeft - 1e-3f);
+            EXPECT_LE(at.x, game::layout::kBoardRight + 1e-3f);
+            EXPECT_LE(at.y, game::layout::kBoardTop + 1e-3f);
+        }
         // Past the first hidden point none shows.
         bool hidden = false;
         for (engine::GameObject* point : manager->Trajectory_PointsArray) {
