@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,7 +15,9 @@ namespace {
 
 struct Case {
     const char* name;
-    std::vector<std::string> args;  // "FILE" stands for a file in place of the data folder
+    // "FILE" stands for a file in place of the data folder; "FIFO" and "ZERO" put a named
+    // pipe or a link to /dev/zero in place of the save file.
+    std::vector<std::string> args;
     int status;
     const char* says;
     std::string prefix = "";
@@ -56,6 +59,15 @@ TEST(CommandLineTest, ExitStatusesSayHowTheRunEnded) {
          {"--headless", "--frames", "30", "--data-dir", "FILE"},
          5,
          "progress could not be saved"},
+        // The start neither hangs on a pipe nor reads a device: the save is kept aside.
+        {"a save that is a named pipe",
+         {"--headless", "--frames", "30", "FIFO"},
+         0,
+         "is a named pipe, not a file; it was kept as"},
+        {"a save that links to /dev/zero",
+         {"--headless", "--frames", "30", "ZERO"},
+         0,
+         "is a device, not a file; it was kept as"},
         // A full disk: every file written stops at no bytes.
         {"a full disk",
          {"--headless", "--frames", "30"},
@@ -66,12 +78,17 @@ TEST(CommandLineTest, ExitStatusesSayHowTheRunEnded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder data;
-        std::vector<std::string> args = c.args;
-        for (auto& a : args)
-            if (a == "FILE") {
-                a = data.file("not-a-folder");
-                std::ofstream(a) << "x";
-            }
+        std::vector<std::string> args;
+        for (const auto& a : c.args) {
+            if (a == "FIFO")
+                ASSERT_EQ(::mkfifo(data.file("GameData.obi").c_str(), 0644), 0);
+            else if (a == "ZERO")
+                std::filesystem::create_symlink("/dev/zero", data.file("GameData.obi"));
+            else if (a == "FILE")
+                std::ofstream(args.emplace_back(data.file("not-a-folder"))) << "x";
+            else
+                args.push_back(a);
+        }
         const bool hasDataDir = std::find(args.begin(), args.end(), "--data-dir") != args.end();
         if (!hasDataDir) args.insert(args.begin(), {"--data-dir", data.path()});
         const GameRun run = GameRun::Of(args, c.prefix);
