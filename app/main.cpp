@@ -143,6 +143,9 @@ int main(int argc, char** argv) {
                            "); progress cannot be saved.");
 
     engine::Engine eng(config);
+    // A replay plays the checker's game frame for frame: in a window too, every frame is
+    // the headless frame time (the window still paces them to the screen).
+    if (game::Options().replay) eng.SetMeasuredFrameTime(config.headlessFrameTime);
     std::string first = game::RegisterGameContent();
     if (!scene.empty()) {
         if (!engine::SceneManager::Exists(scene)) {

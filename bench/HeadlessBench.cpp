@@ -45,6 +45,7 @@ void BM_Volley200AtSpeed3(benchmark::State& state) {
         Informations::LoadedLevel = level;
         Informations::LevelBallCount = std::make_shared<BallCounts>(1, 213);
         Informations::CurrentLevelInt = 1;
+        Informations::LatestLevel = 1;
         game::RegisterPlayScene();
         eng->StartScene("PlayScene");
         eng->RunFrame();
