@@ -88,7 +88,8 @@ void BM_WholeLevel(benchmark::State& state) {
     int rounds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto session = LevelSession::Open(std::string(NV_ASSETS_DIR) + "/Levels", level, false);
+        auto session = LevelSession::Open(std::string(NV_ASSETS_DIR) + "/Levels", level, false,
+                                          "/tmp/nv-bench-level");
         if (!session) {
             state.SkipWithError(session.error.c_str());
             return;

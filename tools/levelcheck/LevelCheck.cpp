@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/core/Folders.h"
@@ -35,7 +37,7 @@ bool DecodeResult(std::istream& in, PlayResult& r) {
 }
 
 // Plays one game in a fresh copy of this process; the error, or "" when it was played.
-std::string PlayInChild(const CheckSettings& s, int level, bool simple,
+std::string PlayInChild(const CheckSettings& s, const std::string& dataDir, int level, bool simple,
                         const SearchPlayer::Settings& search, PlayResult& result) {
     std::string answer;
     const bool ok = RunInChild(
@@ -43,7 +45,7 @@ std::string PlayInChild(const CheckSettings& s, int level, bool simple,
             // The simple autoplay prints its own verdict; the checker reports instead.
             if (simple && !std::freopen("/dev/null", "w", stdout)) return std::string("E stdout");
             std::ostringstream out;
-            auto session = LevelSession::Open(s.levelsDir, level, simple);
+            auto session = LevelSession::Open(s.levelsDir, level, simple, dataDir);
             if (!session) return "E " + session.error;
             PlayResult r = simple ? PlaySimple(**session) : SearchPlayer::Play(**session, search);
             out << "R " << (*session)->Figures().balls << "\n";
@@ -66,14 +68,20 @@ LevelVerdict CheckLevel(const CheckSettings& s, int level) {
     const auto start = std::chrono::steady_clock::now();
     LevelVerdict v;
     v.level = level;
-    v.error = PlayInChild(s, level, true, {}, v.simple);
+    // The games' saves go into a folder of this level's own, gone when it is checked.
+    char folder[] = "/tmp/nv-levelcheck-XXXXXX";
+    if (!mkdtemp(folder)) {
+        v.error = "no temporary folder for the games' saves";
+        return v;
+    }
+    v.error = PlayInChild(s, folder, level, true, {}, v.simple);
     for (int t = 0; t < s.tries && v.error.empty(); ++t) {
         // Each try looks wider than the last.
         SearchPlayer::Settings search;
         search.candidates = s.candidates * (t + 1);
         search.seed = s.seed + static_cast<uint64_t>(t);
         v.tries = t + 1;
-        v.error = PlayInChild(s, level, false, search, v.search);
+        v.error = PlayInChild(s, folder, level, false, search, v.search);
         if (v.search.won) break;
     }
     if (v.error.empty()) {
@@ -86,6 +94,8 @@ LevelVerdict CheckLevel(const CheckSettings& s, int level) {
             if (auto rows = LevelXmlReader::ParseLevel(text))
                 v.rows = static_cast<int>(rows->SingleLevelList.size());
     }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
     v.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return v;
 }

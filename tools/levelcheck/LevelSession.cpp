@@ -1,7 +1,5 @@
 #include "tools/levelcheck/LevelSession.h"
 
-#include <unistd.h>
-
 #include "engine/core/Folders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -27,7 +25,8 @@ std::string LevelFile(const std::string& dir, int level) {
 }  // namespace
 
 Expected<std::unique_ptr<LevelSession>> LevelSession::Open(const std::string& dir, int level,
-                                                           bool simple) {
+                                                           bool simple,
+                                                           const std::string& dataDir) {
     using R = Expected<std::unique_ptr<LevelSession>>;
     std::string text;
     const std::string countsPath = dir + "/GameData_Levels_BallCount.xml";
@@ -46,8 +45,7 @@ Expected<std::unique_ptr<LevelSession>> LevelSession::Open(const std::string& di
     engine::EngineConfig config;
     config.headless = true;
     s->engine_ = std::make_unique<engine::Engine>(config);
-    // Wins and losses save at once: into a folder of this process's own, never a player's.
-    engine::Folders::SetPersistentData("/tmp/nv-levelcheck-" + std::to_string(getpid()));
+    engine::Folders::SetPersistentData(dataDir);
     Informations::ResetToProcessStart();
     SaveManager::SetTheData_Level_BallCount(*counts);
     if (auto set = SaveManager::SetTheData_Level_Separate(*rows); !set)

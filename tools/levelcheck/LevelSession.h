@@ -26,9 +26,10 @@ class LevelSession {
     enum class State { Ready, Won, Lost, Stuck };
 
     // Reads level `level` of the set in `levelsDir` into the store and opens the play scene,
-    // with the aim player (or, with `simple`, the game's own autoplay) on it.
+    // with the aim player (or, with `simple`, the game's own autoplay) on it. Wins and losses
+    // save into `dataDir`, never into a player's folder.
     static Expected<std::unique_ptr<LevelSession>> Open(const std::string& levelsDir, int level,
-                                                        bool simple);
+                                                        bool simple, const std::string& dataDir);
     ~LevelSession();
 
     // Runs until the next round can be aimed or the level has ended.

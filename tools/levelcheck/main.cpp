@@ -27,7 +27,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: levelcheck [--levels-dir DIR] [--from N] [--to N] [--jobs N]\n"
                  "                  [--candidates N] [--tries N] [--seed N]\n"
-                 "                  [--solutions DIR] [--csv FILE] [--keep-solutions]\n"
+                 "                  [--solutions DIR] [--csv FILE]\n"
                  "Plays levels N to N of DIR (default: all of %s/Levels) in up to --jobs\n"
                  "processes at once (default 6), writes DIR/N.txt for every level won\n"
                  "(default solutions/), and the figures of all levels as a CSV. Exit 0 when\n"
