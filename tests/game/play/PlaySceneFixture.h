@@ -19,6 +19,7 @@
 #include "game/scenes/PlayScene.h"
 #include "game/state/Informations.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/game/ads/TempFolder.h"
 
 // One cell of a level row: kind code and hit points.
 struct Cell {
@@ -47,8 +48,9 @@ class PlaySceneTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // Wins, losses and purchases save at once: into a folder of the test's own.
-        engine::Folders::SetPersistentData(::testing::TempDir() + "nv_play_scene");
+        // Wins, losses and purchases save at once: into a folder of the test's own, fresh, so
+        // that tests run side by side never see each other's save.
+        engine::Folders::SetPersistentData(data.path());
         Informations::ResetToProcessStart();
         Informations::SoundOn = true;
         Informations::LatestLevel = 1;
@@ -118,6 +120,7 @@ class PlaySceneTest : public EngineTest {
             maxFrames);
     }
 
+    TempFolder data;
     game::PlaySceneManager* manager = nullptr;
     game::BlockManager* board = nullptr;
     game::ObjectPooler* pools = nullptr;
