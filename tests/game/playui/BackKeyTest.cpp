@@ -13,15 +13,18 @@ void PressEscape(engine::Engine& eng) {
 }  // namespace
 
 TEST_F(PlaySceneTest, EscapeInAQuestionGoesBackToThePauseMenu) {
+    // Plain functions rather than member pointers: the sanitizer build (GCC 12) faults on a
+    // call through a member-function pointer read from this table.
+    using Manager = game::PlaySceneManager;
     struct Case {
         const char* question;
-        void (game::PlaySceneManager::*ask)();
-        engine::GameObject* game::PlaySceneManager::*panel;
+        void (*ask)(Manager&);
+        engine::GameObject* (*panel)(Manager&);
     } cases[] = {
-        {"restart", &game::PlaySceneManager::PauseMenu_Restart,
-         &game::PlaySceneManager::RestartQuestionContainer},
-        {"menu", &game::PlaySceneManager::PauseMenu_Menu,
-         &game::PlaySceneManager::MenuQuestionContainer},
+        {"restart", [](Manager& m) { m.PauseMenu_Restart(); },
+         [](Manager& m) { return m.RestartQuestionContainer; }},
+        {"menu", [](Manager& m) { m.PauseMenu_Menu(); },
+         [](Manager& m) { return m.MenuQuestionContainer; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
@@ -29,10 +32,10 @@ TEST_F(PlaySceneTest, EscapeInAQuestionGoesBackToThePauseMenu) {
         Open({Row({{1, 900}})}, 10);
         PressEscape(*eng);
         ASSERT_TRUE(manager->PauseMenuContainer->activeSelf());
-        (manager->*c.ask)();
-        ASSERT_TRUE((manager->*c.panel)->activeSelf());
+        c.ask(*manager);
+        ASSERT_TRUE(c.panel(*manager)->activeSelf());
         PressEscape(*eng);
-        EXPECT_FALSE((manager->*c.panel)->activeSelf());
+        EXPECT_FALSE(c.panel(*manager)->activeSelf());
         EXPECT_TRUE(manager->PauseMenuContainer->activeSelf());
         EXPECT_EQ(engine::Time::timeScale, 0) << "still paused";
         PressEscape(*eng);
