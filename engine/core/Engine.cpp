@@ -62,7 +62,9 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-Engine* Engine::CurrentOrNull() { return gCurrent; }
+Engine* Engine::CurrentOrNull() {
+    return gCurrent;
+}
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     systems_.push_back(std::move(system));
@@ -100,7 +102,20 @@ void Engine::BuildScene(const std::string& name) {
     }
 }
 
-void Engine::StartScene(const std::string& name) { BuildScene(name); }
+void Engine::StartScene(const std::string& name) {
+    // A scene started over another one replaces it, as a scene change does: otherwise both
+    // would live on and a look-up by name would find the older one.
+    if (!activeScene_.empty()) UnloadScene();
+    BuildScene(name);
+}
+
+void Engine::UnloadScene() {
+    for (GameObject* o : objects_)
+        if (!o->survivesSceneChange()) o->MarkDestroyed();
+    DestroyPending();
+    for (auto& s : systems_) s->SceneUnloaded();
+    physicsAccumulator_ = 0;
+}
 
 void Engine::AdvanceTime() {
     float real;
@@ -192,9 +207,10 @@ void Engine::DestroyPending() {
             routines_.StopAllOf(c);
             if (c->awoken_) c->OnDestroy();
             auto& list = o->components_;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                list.end());
         }
     }
     bool any = false;
@@ -226,11 +242,7 @@ void Engine::LoadPendingScene() {
     if (pendingScene_.empty()) return;
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
-    for (GameObject* o : objects_)
-        if (!o->survivesSceneChange()) o->MarkDestroyed();
-    DestroyPending();
-    for (auto& s : systems_) s->SceneUnloaded();
-    physicsAccumulator_ = 0;
+    UnloadScene();
     BuildScene(name);
 }
 
@@ -267,7 +279,9 @@ bool Engine::RunUntil(const std::function<bool()>& pred, int maxFrames) {
     return pred();
 }
 
-bool Engine::quitRequested() const { return Application::QuitRequested(); }
+bool Engine::quitRequested() const {
+    return Application::QuitRequested();
+}
 
 int Screen::width() {
     Engine* e = Engine::CurrentOrNull();
@@ -284,9 +298,15 @@ int Screen::height() {
 void SceneManager::Register(const std::string& name, Builder build) {
     SceneRegistry()[name] = std::move(build);
 }
-bool SceneManager::Exists(const std::string& name) { return SceneRegistry().count(name) > 0; }
-void SceneManager::LoadScene(const std::string& name) { Engine::Current().RequestSceneLoad(name); }
-const std::string& SceneManager::ActiveSceneName() { return Engine::Current().activeScene(); }
+bool SceneManager::Exists(const std::string& name) {
+    return SceneRegistry().count(name) > 0;
+}
+void SceneManager::LoadScene(const std::string& name) {
+    Engine::Current().RequestSceneLoad(name);
+}
+const std::string& SceneManager::ActiveSceneName() {
+    return Engine::Current().activeScene();
+}
 const SceneManager::Builder* SceneManager::Find(const std::string& name) {
     auto it = SceneRegistry().find(name);
     return it == SceneRegistry().end() ? nullptr : &it->second;
@@ -295,7 +315,9 @@ const SceneManager::Builder* SceneManager::Find(const std::string& name) {
 void Templates::Register(const std::string& name, Builder build) {
     TemplateRegistry()[name] = std::move(build);
 }
-bool Templates::Exists(const std::string& name) { return TemplateRegistry().count(name) > 0; }
+bool Templates::Exists(const std::string& name) {
+    return TemplateRegistry().count(name) > 0;
+}
 GameObject* Templates::Instantiate(const std::string& name, GameObject* parent) {
     auto it = TemplateRegistry().find(name);
     if (it == TemplateRegistry().end()) {

@@ -24,7 +24,7 @@ struct EngineConfig {
 
 // A part of the engine that takes part in every frame (drawing, animation, audio, interface).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void EarlyUpdate() {}  // after input and posted work, before Start/Update
     virtual void LateUpdate() {}   // after every component's LateUpdate
@@ -34,7 +34,7 @@ public:
 
 // The engine: owns every object, runs one frame at a time.
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -81,13 +81,15 @@ public:
     // Frame time of a windowed run, measured; set by tests of the pacing only.
     void SetMeasuredFrameTime(float seconds) { measuredFrame_ = seconds; }
 
-private:
+  private:
     void StartPass();
     void UpdatePass();
     void LateUpdatePass();
     void DestroyPending();
     void LoadPendingScene();
     void BuildScene(const std::string& name);
+    // Destroys every object that does not survive scene changes.
+    void UnloadScene();
     void StepPhysics();
     void AdvanceTime();
 
@@ -110,13 +112,13 @@ private:
 
 // The content area's size in pixels (the window, letterboxed; the offscreen surface headless).
 class Screen {
-public:
+  public:
     static int width();
     static int height();
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
     static void Register(const std::string& name, Builder build);
     static bool Exists(const std::string& name);
@@ -128,7 +130,7 @@ public:
 
 // Object trees registered by name and made on demand.
 class Templates {
-public:
+  public:
     using Builder = std::function<GameObject*(GameObject* parent)>;
     static void Register(const std::string& name, Builder build);
     static bool Exists(const std::string& name);

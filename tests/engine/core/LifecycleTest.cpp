@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> gCalls;
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string id) : id_(std::move(id)) {}
     void Awake() override { gCalls.push_back(id_ + ".Awake"); }
     void Start() override { gCalls.push_back(id_ + ".Start"); }
@@ -22,20 +22,20 @@ public:
     void OnDisable() override { gCalls.push_back(id_ + ".OnDisable"); }
     void OnDestroy() override { gCalls.push_back(id_ + ".OnDestroy"); }
 
-private:
+  private:
     std::string id_;
     int updates_ = 0;
 };
 
 // Looks its sibling up in Awake: the whole scene must exist by then.
 class FindsInAwake : public Component {
-public:
+  public:
     void Awake() override { found = GameObject::Find("Later") != nullptr; }
     bool found = false;
 };
 
 class Ticker : public Component {
-public:
+  public:
     std::vector<double> stamps;
     Routine Run(double wait, int steps) {
         for (int i = 0; i < steps; ++i) {
@@ -61,7 +61,7 @@ TEST_F(EngineTest, SceneAwakesEverythingBeforeAnyStartInCreationOrder) {
     eng->StartScene("LifeScene");
     EXPECT_TRUE(finder->found);
     eng->RunFrame();
-    std::vector<std::string> expected{"a1.Awake", "a2.Awake", "b1.Awake", "a1.Start", "a2.Start",
+    std::vector<std::string> expected{"a1.Awake", "a2.Awake",  "b1.Awake",  "a1.Start", "a2.Start",
                                       "b1.Start", "a1.Update", "a2.Update", "b1.Update"};
     EXPECT_EQ(gCalls, expected);
 }
@@ -164,6 +164,16 @@ TEST_F(EngineTest, SceneChangeKeepsSurvivorsAndDropsTheRest) {
     EXPECT_NE(GameObject::Find("Keeper"), nullptr);
     EXPECT_NE(GameObject::Find("KeeperChild"), nullptr);
     EXPECT_NE(GameObject::Find("Fresh"), nullptr);
+
+    // A scene started at once over another replaces it in the same way.
+    eng->StartScene("First");
+    EXPECT_EQ(GameObject::Find("Fresh"), nullptr);
+    EXPECT_NE(GameObject::Find("Temp"), nullptr);
+    eng->StartScene("First");
+    int temps = 0;
+    for (GameObject* o : Engine::Current().objects())
+        temps += !o->destroyed() && o->name() == "Temp";
+    EXPECT_EQ(temps, 1);
 }
 
 TEST_F(EngineTest, TemplatesBuildUnderTheirParent) {
