@@ -21,7 +21,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: neon-volley [--headless] [--frames N] [--data-dir DIR] [--scene NAME]\n"
                  "                   [--size WxH] [--level N] [--autoplay | --replay FILE]\n"
-                 "                   [--debug-grid]\n"
+                 "                   [--debug-grid] [--frame-times FILE]\n"
                  "                   [--ads-fill RATE] [--ads-delay SECS] [--ads-fail LIST]\n%s",
                  game::AdServiceSettings::OptionsHelp());
 }
@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
             game::Options().autoplay = true;
         } else if (a == "--debug-grid") {
             game::Options().debugGrid = true;
+        } else if (a == "--frame-times") {
+            const char* v = next();
+            if (!v || !*v) return BadValue(a, v, "is not a file name");
+            config.frameTimesFile = v;
         } else if (a == "--replay") {
             const char* v = next();
             if (!v) return BadValue(a, v, "a solution file");

@@ -20,6 +20,8 @@ struct EngineConfig {
     int height = 960;
     float headlessFrameTime = 1.0f / 60.0f;  // headless frames advance by this much
     std::string title = "Neon Volley";
+    // When set, the loop writes each frame's wall duration there (milliseconds, one a line).
+    std::string frameTimesFile;
 };
 
 // A part of the engine that takes part in every frame (drawing, animation, audio, interface).
