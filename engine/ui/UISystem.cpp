@@ -94,12 +94,17 @@ void Release(Routing& r) {
 Graphic* UISystem::Raycast(Vec2 canvasPoint) {
     static std::vector<Canvas*> order;  // reused: routing runs every frame
     order.clear();
-    for (Canvas* c : Canvas::all())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) order.push_back(c);
-    std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) {
+    // Top-most first. Canvases are few: a stable insertion sort, which needs no buffer.
+    auto above = [](Canvas* a, Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
         return a->layerSequence() > b->layerSequence();  // later canvases draw on top
-    });
+    };
+    for (Canvas* c : Canvas::all()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        order.push_back(c);
+        for (size_t i = order.size() - 1; i > 0 && above(order[i], order[i - 1]); --i)
+            std::swap(order[i], order[i - 1]);
+    }
     for (Canvas* c : order) {
         auto* rt = c->GetComponent<RectTransform>();
         if (!rt) continue;

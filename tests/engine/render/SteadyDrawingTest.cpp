@@ -1,8 +1,5 @@
-// Steady drawing allocates nothing: counted by replacing the global allocation functions.
-#include <atomic>
-#include <cstdlib>
+// Steady drawing allocates nothing.
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -14,29 +11,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/engine/AllocationCount.h"
 #include "tests/engine/render/OffscreenTest.h"
 
 #if !defined(__SANITIZE_ADDRESS__)
-// The replacement pair below is malloc/free on purpose; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 using namespace engine;
 
 TEST_F(OffscreenTest, SteadyDrawingAllocatesNothing) {
@@ -65,20 +43,16 @@ TEST_F(OffscreenTest, SteadyDrawingAllocatesNothing) {
     std::vector<std::string> numbers;
     for (int i = 0; i < 40; ++i) numbers.push_back(std::to_string(i * 7));
     auto* render = eng->GetSystem<RenderSystem>();
-    gAllocations = 0;
-    gCounting = true;
+    alloc_count::Begin();
     auto probe = std::make_unique<std::vector<int>>(16);  // the counter itself works
-    gCounting = false;
-    ASSERT_GE(gAllocations, 2);
+    ASSERT_GE(alloc_count::End(), 2);
     long counted = 0;
     for (int frame = 0; frame < 20; ++frame) {
         for (size_t i = 0; i < labels.size(); ++i) labels[i]->SetText(numbers[(frame + i) % 40]);
         for (size_t i = 0; i < texts.size(); ++i) texts[i]->SetText(numbers[(frame * 3 + i) % 40]);
-        gAllocations = 0;
-        gCounting = true;
+        alloc_count::Begin();
         render->Render();
-        gCounting = false;
-        counted += gAllocations;
+        counted += alloc_count::End();
     }
     EXPECT_EQ(counted, 0);
     EXPECT_GT(render->quads(), 100);
