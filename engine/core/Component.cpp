@@ -5,9 +5,21 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+void Component::Update() {
+    noUpdate_ = true;
+}
+
+void Component::LateUpdate() {
+    noLateUpdate_ = true;
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -43,6 +55,8 @@ void Component::StopCoroutine(RoutineHandle handle) {
     if (handle) Engine::Current().routines().Stop(handle);
 }
 
-void Component::StopAllCoroutines() { Engine::Current().routines().StopAllOf(this); }
+void Component::StopAllCoroutines() {
+    Engine::Current().routines().StopAllOf(this);
+}
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -13,14 +15,15 @@ struct Collision2D;
 // OnEnable/OnDisable as it becomes active or not, Start once before its first Update,
 // Update and LateUpdate every frame while active, the contact hooks after each physics step.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base hooks note that a class has no such phase: the engine then stops calling it.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
@@ -44,11 +47,11 @@ public:
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
 
-protected:
+  protected:
     // Engine-side components (colliders, renderers) react to their object's activity.
     virtual void OnActiveChanged(bool /*activeAndEnabled*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void SetActiveAndEnabled(bool value);
@@ -59,6 +62,9 @@ private:
     bool started_ = false;
     bool liveState_ = false;  // last activeAndEnabled reported to OnEnable/OnDisable
     bool removed_ = false;    // Destroy was called on it
+    bool noUpdate_ = false;   // Update is the base one
+    bool noLateUpdate_ = false;
+    uint64_t attachIndex_ = 0;  // add order, for ordering the engine's phase lists
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 
 #include "engine/core/Dispatcher.h"
@@ -152,34 +153,60 @@ void Engine::StartPass() {
             Component& c = *o->components_[j];
             if (c.started_ || !c.awoken_ || !c.enabled_) continue;
             c.started_ = true;
+            JoinPhases(&c);
             c.Start();
             if (!o->activeInHierarchy_) break;
         }
     }
 }
 
-void Engine::UpdatePass() {
-    size_t count = objects_.size();  // objects made during Update wait for the next frame
-    for (size_t i = 0; i < count; ++i) {
-        GameObject* o = objects_[i];
-        for (size_t j = 0; j < o->components_.size(); ++j) {
-            if (o->destroyed_ || !o->activeInHierarchy_) break;
-            Component& c = *o->components_[j];
-            if (c.started_ && c.enabled_) c.Update();
-        }
+void Engine::JoinPhases(Component* c) {
+    auto before = [](const Component* a, const Component* b) {
+        uint64_t ao = a->owner_->creationIndex_, bo = b->owner_->creationIndex_;
+        return ao != bo ? ao < bo : a->attachIndex_ < b->attachIndex_;
+    };
+    for (auto* list : {&updaters_, &lateUpdaters_}) {
+        if (list->empty() || before(list->back(), c))
+            list->push_back(c);  // the usual case: the newest object
+        else
+            list->insert(std::upper_bound(list->begin(), list->end(), c, before), c);
     }
 }
 
-void Engine::LateUpdatePass() {
-    size_t count = objects_.size();
-    for (size_t i = 0; i < count; ++i) {
-        GameObject* o = objects_[i];
-        for (size_t j = 0; j < o->components_.size(); ++j) {
-            if (o->destroyed_ || !o->activeInHierarchy_) break;
-            Component& c = *o->components_[j];
-            if (c.started_ && c.enabled_) c.LateUpdate();
-        }
+void Engine::LeavePhases(Component* c) {
+    for (auto* list : {&updaters_, &lateUpdaters_})
+        list->erase(std::remove(list->begin(), list->end(), c), list->end());
+}
+
+void Engine::UpdatePass() {
+    // Only StartPass adds to the list: what is made during Update waits for the next frame.
+    bool pruned = false;
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component& c = *updaters_[i];
+        const GameObject& o = *c.owner_;
+        if (c.noUpdate_ || o.destroyed_ || !o.activeInHierarchy_ || !c.enabled_) continue;
+        c.Update();
+        pruned |= c.noUpdate_;
     }
+    if (pruned)
+        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(),
+                                       [](const Component* c) { return c->noUpdate_; }),
+                        updaters_.end());
+}
+
+void Engine::LateUpdatePass() {
+    bool pruned = false;
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component& c = *lateUpdaters_[i];
+        const GameObject& o = *c.owner_;
+        if (c.noLateUpdate_ || o.destroyed_ || !o.activeInHierarchy_ || !c.enabled_) continue;
+        c.LateUpdate();
+        pruned |= c.noLateUpdate_;
+    }
+    if (pruned)
+        lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(),
+                                           [](const Component* c) { return c->noLateUpdate_; }),
+                            lateUpdaters_.end());
 }
 
 void Engine::StepPhysics() {
@@ -206,6 +233,7 @@ void Engine::DestroyPending() {
             if (o->destroyed_) continue;  // goes with its object below
             routines_.StopAllOf(c);
             if (c->awoken_) c->OnDestroy();
+            if (c->started_) LeavePhases(c);
             auto& list = o->components_;
             list.erase(
                 std::remove_if(list.begin(), list.end(),
@@ -228,6 +256,10 @@ void Engine::DestroyPending() {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](GameObject* o) { return o->destroyed_; }),
                    objects_.end());
+    auto gone = [](const Component* c) { return c->owner_->destroyed_; };
+    updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
+    lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), gone),
+                        lateUpdaters_.end());
     // Children first, so a parent never outlives the detach of its children.
     for (auto it = dead.rbegin(); it != dead.rend(); ++it) {
         GameObject* o = *it;

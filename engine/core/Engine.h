@@ -78,6 +78,7 @@ class Engine {
     void Register(GameObject* object);
     void QueueAwake(GameObject* object);
     void QueueComponentRemoval(Component* component) { removedComponents_.push_back(component); }
+    uint64_t TakeAttachIndex() { return nextAttachIndex_++; }
     void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
     const std::string& activeScene() const { return activeScene_; }
     // Frame time of a windowed run, measured; set by tests of the pacing only.
@@ -88,6 +89,10 @@ class Engine {
     void UpdatePass();
     void LateUpdatePass();
     void DestroyPending();
+    // A started component joins the Update and LateUpdate lists, in object creation order and
+    // then add order: a frame visits what has those phases, not every object.
+    void JoinPhases(Component* component);
+    void LeavePhases(Component* component);
     void LoadPendingScene();
     void BuildScene(const std::string& name);
     // Destroys every object that does not survive scene changes.
@@ -99,6 +104,8 @@ class Engine {
     std::vector<GameObject*> objects_;
     std::vector<GameObject*> awakeQueue_;
     std::vector<Component*> removedComponents_;  // by Component::Destroy, gone at frame end
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Window> window_;
@@ -107,6 +114,7 @@ class Engine {
     std::string pendingScene_;
     bool building_ = false;
     uint64_t nextCreationIndex_ = 1;
+    uint64_t nextAttachIndex_ = 1;
     double physicsAccumulator_ = 0;
     uint64_t lastCounter_ = 0;
     float measuredFrame_ = -1;

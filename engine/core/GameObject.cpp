@@ -89,8 +89,10 @@ void GameObject::RefreshActiveInHierarchy() {
     Engine& engine = Engine::Current();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
-        if (now && !c.awoken_ && !engine.building()) AwakeComponent(c);
-        else if (c.awoken_) c.SetActiveAndEnabled(c.isActiveAndEnabled());
+        if (now && !c.awoken_ && !engine.building())
+            AwakeComponent(c);
+        else if (c.awoken_)
+            c.SetActiveAndEnabled(c.isActiveAndEnabled());
     }
     for (Transform* c : transform_.children()) c->gameObject().RefreshActiveInHierarchy();
 }
@@ -98,10 +100,13 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
-    components_.push_back(std::move(component));
     Engine& engine = Engine::Current();
-    if (engine.building()) engine.QueueAwake(this);
-    else if (activeInHierarchy_) AwakeComponent(c);
+    c.attachIndex_ = engine.TakeAttachIndex();
+    components_.push_back(std::move(component));
+    if (engine.building())
+        engine.QueueAwake(this);
+    else if (activeInHierarchy_)
+        AwakeComponent(c);
 }
 
 void GameObject::AwakeComponent(Component& c) {

@@ -1,0 +1,59 @@
+// Every frame updates in object creation order, then add order, whatever joined or left since.
+#include <string>
+#include <vector>
+
+#include "tests/engine/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> gFrame;
+
+class Step : public Component {
+  public:
+    explicit Step(std::string id) : id_(std::move(id)) {}
+    void Update() override { gFrame.push_back(id_); }
+    void LateUpdate() override { gFrame.push_back(id_ + "'"); }
+
+  private:
+    std::string id_;
+};
+class Quiet : public Component {};  // no phases of its own
+
+std::vector<std::string> Frame(Engine& eng) {
+    gFrame.clear();
+    eng.RunFrame();
+    return gFrame;
+}
+}  // namespace
+
+TEST_F(EngineTest, UpdatesFollowCreationThenAddOrderAsComponentsComeAndGo) {
+    auto* a = GameObject::Create("A");
+    auto* b = GameObject::Create("B");
+    a->AddComponent<Quiet>();
+    a->AddComponent<Step>("a1");
+    b->AddComponent<Step>("b1");
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(Frame(*eng), (Calls{"a1", "b1", "a1'", "b1'"}));
+
+    // A component added later to the older object still runs before the newer object's.
+    a->AddComponent<Step>("a2");
+    EXPECT_EQ(Frame(*eng), (Calls{"a1", "a2", "b1", "a1'", "a2'", "b1'"}));
+
+    auto* c = GameObject::Create("C");
+    Step* c1 = c->AddComponent<Step>("c1");
+    a->SetActive(false);
+    EXPECT_EQ(Frame(*eng), (Calls{"b1", "c1", "b1'", "c1'"}));
+
+    a->SetActive(true);
+    c1->SetEnabled(false);
+    b->AddComponent<Step>("b2");
+    EXPECT_EQ(Frame(*eng), (Calls{"a1", "a2", "b1", "b2", "a1'", "a2'", "b1'", "b2'"}));
+
+    Component::Destroy(b->GetComponent<Step>());
+    GameObject::Destroy(a);
+    c1->SetEnabled(true);
+    // Destruction takes effect at the frame's end: this frame still sees b1 switched off.
+    EXPECT_EQ(Frame(*eng), (Calls{"b2", "c1", "b2'", "c1'"}));
+    EXPECT_EQ(Frame(*eng), (Calls{"b2", "c1", "b2'", "c1'"}));
+}
