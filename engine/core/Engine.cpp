@@ -145,36 +145,53 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::StartPass() {
-    // Index loops: Start may create objects, and those start in this same pass.
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject* o = objects_[i];
-        if (o->destroyed_ || !o->activeInHierarchy_) continue;
-        for (size_t j = 0; j < o->components_.size(); ++j) {
-            Component& c = *o->components_[j];
-            if (c.started_ || !c.awoken_ || !c.enabled_) continue;
-            c.started_ = true;
-            JoinPhases(&c);
-            c.Start();
-            if (!o->activeInHierarchy_) break;
-        }
+    // Start may make objects and components: later ones start in this same pass, those that
+    // fall before the cursor (an older object) wait for the next, as a walk of every object
+    // in creation order would have it.
+    bool any = false;
+    starting_ = true;
+    for (startCursor_ = 0; startCursor_ < startQueue_.size(); ++startCursor_) {
+        Component& c = *startQueue_[startCursor_];
+        const GameObject& o = *c.owner_;
+        if (c.started_ || o.destroyed_ || !o.activeInHierarchy_ || !c.enabled_) continue;
+        c.started_ = true;
+        any = true;
+        JoinPhases(&c);
+        c.Start();
     }
+    starting_ = false;
+    if (any)
+        startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                         [](const Component* c) { return c->started_; }),
+                          startQueue_.end());
 }
 
-void Engine::JoinPhases(Component* c) {
+void Engine::InsertInOrder(std::vector<Component*>& list, Component* c) {
     auto before = [](const Component* a, const Component* b) {
         uint64_t ao = a->owner_->creationIndex_, bo = b->owner_->creationIndex_;
         return ao != bo ? ao < bo : a->attachIndex_ < b->attachIndex_;
     };
-    for (auto* list : {&updaters_, &lateUpdaters_}) {
-        if (list->empty() || before(list->back(), c))
-            list->push_back(c);  // the usual case: the newest object
-        else
-            list->insert(std::upper_bound(list->begin(), list->end(), c, before), c);
+    if (list.empty() || before(list.back(), c)) {
+        list.push_back(c);  // the usual case: the newest object
+        return;
     }
+    auto at = std::upper_bound(list.begin(), list.end(), c, before);
+    size_t index = static_cast<size_t>(at - list.begin());
+    list.insert(at, c);
+    if (&list == &startQueue_ && starting_ && index <= startCursor_) ++startCursor_;
+}
+
+void Engine::QueueStart(Component* c) {
+    InsertInOrder(startQueue_, c);
+}
+
+void Engine::JoinPhases(Component* c) {
+    InsertInOrder(updaters_, c);
+    InsertInOrder(lateUpdaters_, c);
 }
 
 void Engine::LeavePhases(Component* c) {
-    for (auto* list : {&updaters_, &lateUpdaters_})
+    for (auto* list : {&startQueue_, &updaters_, &lateUpdaters_})
         list->erase(std::remove(list->begin(), list->end(), c), list->end());
 }
 
@@ -232,8 +249,10 @@ void Engine::DestroyPending() {
             GameObject* o = c->owner_;
             if (o->destroyed_) continue;  // goes with its object below
             routines_.StopAllOf(c);
-            if (c->awoken_) c->OnDestroy();
-            if (c->started_) LeavePhases(c);
+            if (c->awoken_) {
+                c->OnDestroy();
+                LeavePhases(c);
+            }
             auto& list = o->components_;
             list.erase(
                 std::remove_if(list.begin(), list.end(),
@@ -241,9 +260,8 @@ void Engine::DestroyPending() {
                 list.end());
         }
     }
-    bool any = false;
-    for (GameObject* o : objects_) any |= o->destroyed_;
-    if (!any) return;
+    if (!anyDestroyed_) return;
+    anyDestroyed_ = false;
     std::vector<GameObject*> dead;
     for (GameObject* o : objects_)
         if (o->destroyed_) {
@@ -257,6 +275,8 @@ void Engine::DestroyPending() {
                                   [](GameObject* o) { return o->destroyed_; }),
                    objects_.end());
     auto gone = [](const Component* c) { return c->owner_->destroyed_; };
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone),
+                      startQueue_.end());
     updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
     lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(), gone),
                         lateUpdaters_.end());

@@ -79,6 +79,9 @@ class Engine {
     void QueueAwake(GameObject* object);
     void QueueComponentRemoval(Component* component) { removedComponents_.push_back(component); }
     uint64_t TakeAttachIndex() { return nextAttachIndex_++; }
+    // An awoken component waits for its Start.
+    void QueueStart(Component* component);
+    void NoteDestroyed() { anyDestroyed_ = true; }
     void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
     const std::string& activeScene() const { return activeScene_; }
     // Frame time of a windowed run, measured; set by tests of the pacing only.
@@ -93,6 +96,7 @@ class Engine {
     // then add order: a frame visits what has those phases, not every object.
     void JoinPhases(Component* component);
     void LeavePhases(Component* component);
+    void InsertInOrder(std::vector<Component*>& list, Component* component);
     void LoadPendingScene();
     void BuildScene(const std::string& name);
     // Destroys every object that does not survive scene changes.
@@ -104,6 +108,10 @@ class Engine {
     std::vector<GameObject*> objects_;
     std::vector<GameObject*> awakeQueue_;
     std::vector<Component*> removedComponents_;  // by Component::Destroy, gone at frame end
+    std::vector<Component*> startQueue_;         // awoken, not started; in update order
+    size_t startCursor_ = 0;
+    bool starting_ = false;
+    bool anyDestroyed_ = false;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;

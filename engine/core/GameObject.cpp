@@ -23,6 +23,7 @@ void GameObject::MarkDestroyed() {
     if (destroyed_) return;
     SetActive(false);
     destroyed_ = true;
+    Engine::Current().NoteDestroyed();
     for (Transform* c : transform_.children()) c->gameObject().MarkDestroyed();
 }
 
@@ -112,6 +113,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::AwakeComponent(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;
+    Engine::Current().QueueStart(&c);
     c.Awake();
     if (!destroyed_) c.SetActiveAndEnabled(c.isActiveAndEnabled());
 }

@@ -20,6 +20,26 @@ class Step : public Component {
 };
 class Quiet : public Component {};  // no phases of its own
 
+class Starter : public Component {
+  public:
+    explicit Starter(std::string id) : id_(std::move(id)) {}
+    void Start() override { gFrame.push_back(id_ + ".Start"); }
+
+  private:
+    std::string id_;
+};
+// Its Start makes things before and after itself in update order.
+class Maker : public Component {
+  public:
+    GameObject* older = nullptr;
+    void Start() override {
+        gFrame.push_back("m.Start");
+        older->AddComponent<Starter>("older");
+        GameObject::Create("Newer")->AddComponent<Starter>("newer");
+        gameObject().AddComponent<Starter>("own");
+    }
+};
+
 std::vector<std::string> Frame(Engine& eng) {
     gFrame.clear();
     eng.RunFrame();
@@ -56,4 +76,14 @@ TEST_F(EngineTest, UpdatesFollowCreationThenAddOrderAsComponentsComeAndGo) {
     // Destruction takes effect at the frame's end: this frame still sees b1 switched off.
     EXPECT_EQ(Frame(*eng), (Calls{"b2", "c1", "b2'", "c1'"}));
     EXPECT_EQ(Frame(*eng), (Calls{"b2", "c1", "b2'", "c1'"}));
+}
+
+TEST_F(EngineTest, WhatStartMakesAfterItselfStartsInTheSamePassTheRestNextFrame) {
+    auto* older = GameObject::Create("Older");
+    auto* m = GameObject::Create("M")->AddComponent<Maker>();
+    m->older = older;
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(Frame(*eng), (Calls{"m.Start", "own.Start", "newer.Start"}));
+    EXPECT_EQ(Frame(*eng), (Calls{"older.Start"}));
+    EXPECT_EQ(Frame(*eng), Calls{});
 }
