@@ -126,7 +126,20 @@ void Canvas::Awake() {
     RegisterLayer();
 }
 
+namespace {
+uint64_t gCanvasEpoch = 1;
+}  // namespace
+
+Canvas::Canvas() {
+    ++gCanvasEpoch;
+}
+
+uint64_t Canvas::epoch() {
+    return gCanvasEpoch;
+}
+
 Canvas::~Canvas() {
+    ++gCanvasEpoch;
     auto& list = Canvases();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,7 +18,10 @@ struct Affine2D;
 // needs a RectTransform (UIFactory::Object or AddRect); one without is reported and skipped.
 class Canvas : public Component, public ScreenLayer {
   public:
+    Canvas();
     ~Canvas() override;
+    // Changes whenever a canvas is made or destroyed (for look-ups kept meanwhile).
+    static uint64_t epoch();
     // Every canvas that has woken (interface routing).
     static const std::vector<Canvas*>& all();
 

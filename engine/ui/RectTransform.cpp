@@ -37,19 +37,26 @@ Canvas* RectTransform::canvas() const {
     return found;
 }
 
-static bool IsCanvasRoot(const RectTransform& rt) {
-    auto* c = rt.GetComponent<Canvas>();
-    return c && c->isRootCanvas();
+const Canvas* RectTransform::OwnCanvas() const {
+    if (canvasEpoch_ != Canvas::epoch()) {
+        ownCanvas_ = GetComponent<Canvas>();
+        canvasEpoch_ = Canvas::epoch();
+    }
+    return ownCanvas_;
+}
+
+static bool IsCanvasRoot(const Canvas* own) {
+    return own && own->isRootCanvas();
 }
 
 Rect RectTransform::RectIn(Vec2 parentSize) const {
-    Vec2 size = IsCanvasRoot(*this) ? Canvas::canvasSize()
-                                    : Mul(anchorMax - anchorMin, parentSize) + sizeDelta;
+    Vec2 size = IsCanvasRoot(OwnCanvas()) ? Canvas::canvasSize()
+                                          : Mul(anchorMax - anchorMin, parentSize) + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
 Rect RectTransform::rect() const {
-    if (IsCanvasRoot(*this)) return RectIn({});
+    if (IsCanvasRoot(OwnCanvas())) return RectIn({});
     RectTransform* p = parentRect();
     return RectIn(p ? p->rect().size() : Vec2{});
 }
@@ -71,7 +78,7 @@ Affine2D RectTransform::LocalMatrixIn(const Rect& parentRect) const {
 }
 
 Affine2D RectTransform::LocalToCanvas() const {
-    if (IsCanvasRoot(*this)) return Affine2D::Translate(Mul(pivot, Canvas::canvasSize()));
+    if (IsCanvasRoot(OwnCanvas())) return Affine2D::Translate(Mul(pivot, Canvas::canvasSize()));
     RectTransform* p = parentRect();
     if (!p) {
         const Transform& t = transform();

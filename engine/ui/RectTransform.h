@@ -56,6 +56,13 @@ class RectTransform : public Component {
     Rect RectIn(Vec2 parentSize) const;
     Vec2 PositionIn(const Rect& parentRect) const;
     Affine2D LocalMatrixIn(const Rect& parentRect) const;
+
+  private:
+    // The canvas on this object, if any: layout asks for every rectangle, so the answer is
+    // kept until a canvas is made or goes.
+    const Canvas* OwnCanvas() const;
+    mutable const Canvas* ownCanvas_ = nullptr;
+    mutable uint64_t canvasEpoch_ = 0;
 };
 
 // Adds a RectTransform (or returns the one there).

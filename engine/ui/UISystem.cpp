@@ -36,17 +36,26 @@ struct HitWalker {
     Graphic* hit = nullptr;
 
     void Node(GameObject& o, const Affine2D& m, const Rect& rect) {
-        for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get());
-                g && g->enabled() && !g->blocksRaycasts)
-                return;
+        // One look at each component (this runs for every interface object every frame).
+        Graphic* top = nullptr;
+        bool masked = false, maskSeen = false;
+        for (const auto& c : o.components()) {
+            Component* k = c.get();
+            if (auto* g = dynamic_cast<Graphic*>(k)) {
+                if (g->enabled() && g->raycastTarget) top = g;
+            } else if (auto* cg = dynamic_cast<CanvasGroup*>(k)) {
+                if (cg->enabled() && !cg->blocksRaycasts) return;
+            } else if (!maskSeen) {
+                if (auto* mask = dynamic_cast<RectMask2D*>(k)) {
+                    maskSeen = true;  // the first mask counts, as a look-up would find it
+                    masked = mask->enabled();
+                }
+            }
+        }
         Vec2 local = m.Inverse().Apply(point);
         bool inside = rect.Contains(local);
-        for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get());
-                g && g->enabled() && g->raycastTarget && inside)
-                hit = g;
-        if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled() && !inside) return;
+        if (top && inside) hit = top;
+        if (masked && !inside) return;
         for (Transform* ct : o.transform().children()) {
             GameObject& child = ct->gameObject();
             if (!child.activeSelf()) continue;

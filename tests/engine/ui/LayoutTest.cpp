@@ -132,3 +132,21 @@ TEST_F(CanvasScaleTest, TheCanvasFitsEveryWindowShape) {
         }
     }
 }
+
+TEST_F(LayoutTest, ARectangleBecomesTheCanvasWhileACanvasIsOnItsObject) {
+    GameObject* root = UIFactory::Object("Root", nullptr, {300, 200});
+    auto* rt = root->GetComponent<RectTransform>();
+    GameObject* inner = UIFactory::Object("Inner", root, {50, 40});
+    auto* innerRt = inner->GetComponent<RectTransform>();
+    EXPECT_EQ(rt->size(), (Vec2{300, 200}));
+
+    Canvas* canvas = root->AddComponent<Canvas>();
+    EXPECT_EQ(rt->size(), Canvas::canvasSize());
+    inner->AddComponent<Canvas>();  // nested: stays its own size
+    EXPECT_EQ(innerRt->size(), (Vec2{50, 40}));
+
+    Component::Destroy(canvas);
+    eng->RunFrame();
+    EXPECT_EQ(rt->size(), (Vec2{300, 200}));
+    EXPECT_EQ(innerRt->size(), Canvas::canvasSize());  // now the root canvas itself
+}
