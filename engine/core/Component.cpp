@@ -31,6 +31,8 @@ void Component::SetActiveAndEnabled(bool value) {
     if (liveState_ == value) return;
     liveState_ = value;
     OnActiveChanged(value);
+    // Waiting for Start again: the start queue holds only what could start.
+    if (value && !started_) Engine::Current().QueueStart(this);
     if (value) {
         OnEnable();
     } else {

@@ -62,6 +62,7 @@ class Component {
     bool started_ = false;
     bool liveState_ = false;  // last activeAndEnabled reported to OnEnable/OnDisable
     bool removed_ = false;    // Destroy was called on it
+    bool queued_ = false;     // waits in the engine's start queue
     bool noUpdate_ = false;   // Update is the base one
     bool noLateUpdate_ = false;
     uint64_t attachIndex_ = 0;  // add order, for ordering the engine's phase lists

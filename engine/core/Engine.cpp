@@ -148,13 +148,19 @@ void Engine::StartPass() {
     // Start may make objects and components: later ones start in this same pass, those that
     // fall before the cursor (an older object) wait for the next, as a walk of every object
     // in creation order would have it.
+    // What is switched off leaves the queue; switching it on queues it again.
     bool any = false;
     starting_ = true;
     for (startCursor_ = 0; startCursor_ < startQueue_.size(); ++startCursor_) {
         Component& c = *startQueue_[startCursor_];
         const GameObject& o = *c.owner_;
-        if (c.started_ || o.destroyed_ || !o.activeInHierarchy_ || !c.enabled_) continue;
+        if (c.started_ || o.destroyed_ || !o.activeInHierarchy_ || !c.enabled_) {
+            c.queued_ = false;
+            any = true;
+            continue;
+        }
         c.started_ = true;
+        c.queued_ = false;
         any = true;
         JoinPhases(&c);
         c.Start();
@@ -162,7 +168,7 @@ void Engine::StartPass() {
     starting_ = false;
     if (any)
         startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                         [](const Component* c) { return c->started_; }),
+                                         [](const Component* c) { return !c->queued_; }),
                           startQueue_.end());
 }
 
@@ -182,6 +188,8 @@ void Engine::InsertInOrder(std::vector<Component*>& list, Component* c) {
 }
 
 void Engine::QueueStart(Component* c) {
+    if (c->queued_) return;
+    c->queued_ = true;
     InsertInOrder(startQueue_, c);
 }
 

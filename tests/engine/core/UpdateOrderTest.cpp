@@ -87,3 +87,18 @@ TEST_F(EngineTest, WhatStartMakesAfterItselfStartsInTheSamePassTheRestNextFrame)
     EXPECT_EQ(Frame(*eng), (Calls{"older.Start"}));
     EXPECT_EQ(Frame(*eng), Calls{});
 }
+
+TEST_F(EngineTest, AComponentSwitchedOffBeforeItsStartStartsWhenSwitchedOn) {
+    Starter* a = GameObject::Create("A")->AddComponent<Starter>("a");
+    a->SetEnabled(false);
+    Starter* c = GameObject::Create("C")->AddComponent<Starter>("c");
+    c->gameObject().SetActive(false);
+    GameObject::Create("B")->AddComponent<Starter>("b");
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(Frame(*eng), (Calls{"b.Start"}));
+    EXPECT_EQ(Frame(*eng), Calls{});
+    c->gameObject().SetActive(true);
+    a->SetEnabled(true);
+    EXPECT_EQ(Frame(*eng), (Calls{"a.Start", "c.Start"}));
+    EXPECT_EQ(Frame(*eng), Calls{});
+}
