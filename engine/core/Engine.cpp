@@ -203,35 +203,30 @@ void Engine::LeavePhases(Component* c) {
         list->erase(std::remove(list->begin(), list->end(), c), list->end());
 }
 
-void Engine::UpdatePass() {
-    // Only StartPass adds to the list: what is made during Update waits for the next frame.
+// Runs one phase over its list; a component found to have no such phase of its own (`skip`
+// set by the base hook) leaves the list. Only StartPass adds to the lists: what is made
+// during the phase waits for the next frame.
+template <class Call>
+void Engine::RunPhase(std::vector<Component*>& list, bool Component::*skip, Call call) {
     bool pruned = false;
-    for (size_t i = 0; i < updaters_.size(); ++i) {
-        Component& c = *updaters_[i];
-        const GameObject& o = *c.owner_;
-        if (c.noUpdate_ || o.destroyed_ || !o.activeInHierarchy_ || !c.enabled_) continue;
-        c.Update();
-        pruned |= c.noUpdate_;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component& c = *list[i];
+        if (c.*skip || !c.isActiveAndEnabled() || c.gameObject().destroyed()) continue;
+        call(c);
+        pruned |= c.*skip;
     }
     if (pruned)
-        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(),
-                                       [](const Component* c) { return c->noUpdate_; }),
-                        updaters_.end());
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [skip](const Component* c) { return c->*skip; }),
+                   list.end());
+}
+
+void Engine::UpdatePass() {
+    RunPhase(updaters_, &Component::noUpdate_, [](Component& c) { c.Update(); });
 }
 
 void Engine::LateUpdatePass() {
-    bool pruned = false;
-    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
-        Component& c = *lateUpdaters_[i];
-        const GameObject& o = *c.owner_;
-        if (c.noLateUpdate_ || o.destroyed_ || !o.activeInHierarchy_ || !c.enabled_) continue;
-        c.LateUpdate();
-        pruned |= c.noLateUpdate_;
-    }
-    if (pruned)
-        lateUpdaters_.erase(std::remove_if(lateUpdaters_.begin(), lateUpdaters_.end(),
-                                           [](const Component* c) { return c->noLateUpdate_; }),
-                            lateUpdaters_.end());
+    RunPhase(lateUpdaters_, &Component::noLateUpdate_, [](Component& c) { c.LateUpdate(); });
 }
 
 void Engine::StepPhysics() {

@@ -91,6 +91,8 @@ class Engine {
     void StartPass();
     void UpdatePass();
     void LateUpdatePass();
+    template <class Call>
+    static void RunPhase(std::vector<Component*>& list, bool Component::*skip, Call call);
     void DestroyPending();
     // A started component joins the Update and LateUpdate lists, in object creation order and
     // then add order: a frame visits what has those phases, not every object.

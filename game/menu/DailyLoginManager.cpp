@@ -6,6 +6,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "game/menu/DailyLoginScript.h"
+#include "game/menu/MenuObjects.h"
 #include "game/menu/MenuSceneManager.h"
 #include "game/state/Counters.h"
 #include "game/state/Informations.h"
@@ -31,8 +32,7 @@ void DailyLoginManager::LoadTheDailyLogin() {
     spawnedDailyLoginScs.clear();
     CheckIfNextDailyLoginReady();
     if (!containerTransform) return;
-    for (int i = 0; GameObject* child = containerTransform->GetChild(i); ++i)
-        GameObject::Destroy(child);
+    menuobjects::DestroyChildren(containerTransform);
     GameObject* row = engine::Templates::Instantiate(dailyLoginRowPrefab, containerTransform);
     int i = 0;
     if (Informations::DailyLoginList)

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menu/CollectedEffect.h"
+#include "game/menu/MenuObjects.h"
 #include "game/menu/MenuSceneManager.h"
 #include "game/state/Counters.h"
 #include "game/state/DailyLogin.h"
@@ -15,11 +16,7 @@
 
 namespace game {
 
-namespace {
-void Show(engine::GameObject* object, bool show) {
-    if (object) object->SetActive(show);
-}
-}  // namespace
+using menuobjects::Show;
 
 void DailyLoginScript::SetStartingVariables() {
     if (button) {

@@ -20,6 +20,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/menu/DailyLoginManager.h"
+#include "game/menu/MenuObjects.h"
 #include "game/menu/QuestManager.h"
 #include "game/play/LevelStarter.h"
 #include "game/state/Informations.h"
@@ -30,7 +31,7 @@ namespace game {
 using engine::GameObject;
 
 void MenuSceneManager::Show(GameObject* object, bool show) {
-    if (object) object->SetActive(show);
+    menuobjects::Show(object, show);
 }
 
 void MenuSceneManager::Start() {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "game/menu/MenuObjects.h"
 #include "game/menu/MenuSceneManager.h"
 #include "game/menu/ShopItem.h"
 
@@ -10,16 +11,10 @@ namespace game {
 
 using engine::GameObject;
 
-namespace {
-void DestroyChildren(GameObject* parent) {
-    for (int i = 0; GameObject* child = parent->GetChild(i); ++i) GameObject::Destroy(child);
-}
-}  // namespace
-
 void MenuSceneManager::Shop_SetSkins() {
     ShopItemList.clear();
     if (!ShopRowContainerGO) return;
-    DestroyChildren(ShopRowContainerGO);
+    menuobjects::DestroyChildren(ShopRowContainerGO);
     GameObject* row = engine::Templates::Instantiate(ShopRowPrefab, ShopRowContainerGO);
     int i = 0;
     for (size_t k = 0; k < SkinImageList.size(); ++k) {

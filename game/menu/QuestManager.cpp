@@ -9,6 +9,7 @@
 #include "engine/core/Platform.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "game/menu/MenuObjects.h"
 #include "game/menu/MenuSceneManager.h"
 #include "game/menu/QuestScript.h"
 #include "game/state/DailyQuestDay.h"
@@ -38,9 +39,7 @@ void QuestManager::CheckForDailyQuest() {
 }
 
 void QuestManager::LoadTheQuests() {
-    if (containerTransform)
-        for (int i = 0; GameObject* child = containerTransform->GetChild(i); ++i)
-            GameObject::Destroy(child);
+    menuobjects::DestroyChildren(containerTransform);
     CheckForDailyQuest();
     if (!containerTransform) return;
     GameObject* row = engine::Templates::Instantiate(questRowPrefab, containerTransform);

@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menu/CollectedEffect.h"
+#include "game/menu/MenuObjects.h"
 #include "game/menu/MenuSceneManager.h"
 #include "game/state/Counters.h"
 #include "game/state/Informations.h"
@@ -16,11 +17,7 @@
 
 namespace game {
 
-namespace {
-void Show(engine::GameObject* object, bool show) {
-    if (object) object->SetActive(show);
-}
-}  // namespace
+using menuobjects::Show;
 
 void QuestScript::Start() {
     if (BackgroundImage) BackgroundImage->SetColor(Informations::CorrectColorLighter);

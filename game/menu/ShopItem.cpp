@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menu/MenuObjects.h"
 #include "game/menu/MenuSceneManager.h"
 #include "game/state/Counters.h"
 #include "game/state/Informations.h"
@@ -13,10 +14,9 @@
 
 namespace game {
 
+using menuobjects::Show;
+
 namespace {
-void Show(engine::GameObject* object, bool show) {
-    if (object) object->SetActive(show);
-}
 
 bool Owned(int skin) {
     const auto& owned = Informations::BallSkinOwnedList;

@@ -1,5 +1,7 @@
 #include "game/scenes/PlayScreen.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
@@ -86,44 +88,43 @@ void BuildLaunchPointBurst(PlaySceneManager& c) {
     c.particleSystem_LaunchPoint = burst;
 }
 
-// The first-time hint over the empty lower playfield.
-void BuildFirstHint(ScreenBuild& build) {
-    engine::Image* pill =
-        AddImage(build.canvas, "FirstHint", Centered({0, -170}, {780, 120}), Pill(1.2f));
+// A line of text on a dark pill with a neon rim, over the playfield; hidden until needed.
+engine::Text* AddNotice(engine::GameObject* canvas, const char* name, const Box& box,
+                        engine::Color rimColor, const std::string& text, const TextLook& look) {
+    engine::Image* pill = AddImage(canvas, name, box, Pill(1.2f));
     ImageLook rim;
     rim.sprite = art::kPanelOutline;
-    rim.color = kCyan;
+    rim.color = rimColor;
     rim.sliced = true;
     AddImage(&pill->gameObject(), "Rim", Fill(), rim);
+    engine::Text* line = AddText(&pill->gameObject(), "Text", Fill(30, 0, 30, 0), text, look);
+    pill->gameObject().SetActive(false);
+    return line;
+}
+
+// The first-time hint over the empty lower playfield.
+void BuildFirstHint(ScreenBuild& build) {
     TextLook look;
     look.size = 50;
     look.bold = true;
     look.minSize = 32;
-    AddText(&pill->gameObject(), "Text", Fill(30, 0, 30, 0), "Drag to aim, release to shoot", look);
-    pill->gameObject().SetActive(false);
-    build.status->firstHint = &pill->gameObject();
+    engine::Text* line = AddNotice(build.canvas, "FirstHint", Centered({0, -170}, {780, 120}),
+                                   kCyan, "Drag to aim, release to shoot", look);
+    build.status->firstHint = line->gameObject().parent();
 }
 
 // The line a press on a paid control says when the gold is short; drawn over every panel.
 void BuildGoldShortNotice(ScreenBuild& build) {
-    engine::Image* pill =
-        AddImage(build.canvas, "GoldShortNotice", Centered({0, -600}, {940, 120}), Pill(1.2f));
-    ImageLook rim;
-    rim.sprite = art::kPanelOutline;
-    rim.color = kGold;
-    rim.sliced = true;
-    AddImage(&pill->gameObject(), "Rim", Fill(), rim);
     TextLook look;
     look.size = 46;
     look.bold = true;
     look.color = kGoldLight;
     look.minSize = 30;
     auto* notice = build.canvas->AddComponent<GoldShortNotice>();
-    notice->toast = &pill->gameObject();
-    notice->toastText =
-        AddText(&pill->gameObject(), "Text", Fill(30, 0, 30, 0), "Not enough gold", look);
+    notice->toastText = AddNotice(build.canvas, "GoldShortNotice", Centered({0, -600}, {940, 120}),
+                                  kGold, "Not enough gold", look);
+    notice->toast = notice->toastText->gameObject().parent();
     notice->videoOffer = build.controller.RewardedAdButton;
-    notice->toast->SetActive(false);
     build.status->goldShort = notice;
 }
 
