@@ -74,6 +74,7 @@ void Collider2D::CreateFixture(const b2Shape& shape) {
     def.restitutionThreshold = 0;  // every bounce keeps its energy, however slow
     def.density = material_.density;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    def.filter = Engine::Current().physics().FilterFor(gameObject().layer());
     b2Body* body = rigidbody_ ? rigidbody_->body() : ownBody_;
     fixture_ = body->CreateFixture(&def);
 }

@@ -12,6 +12,11 @@ namespace {
 Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
+
+// Box2D has 16 category bits: one for each of the first 15 layers, one shared by the rest.
+constexpr int kOwnBitLayers = 15;
+constexpr uint16_t kSharedBit = 1u << kOwnBitLayers;
+uint16_t CategoryOf(int layer) { return layer < kOwnBitLayers ? uint16_t(1u << layer) : kSharedBit; }
 }  // namespace
 
 bool Physics2D::queriesHitTriggers = false;
@@ -19,6 +24,7 @@ bool Physics2D::queriesHitTriggers = false;
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
     world_->SetContactListener(this);
     world_->SetContactFilter(this);
+    UpdateFilters();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -36,17 +42,38 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         ignore_[a] &= ~(1u << b);
         ignore_[b] &= ~(1u << a);
     }
-    // Existing contacts must be re-tested against the new matrix.
+    UpdateFilters();
+    // Existing contacts must be re-tested against the new matrix; SetFilterData refilters.
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            if (Collider2D* c = ColliderOf(f)) f->SetFilterData(FilterFor(c->gameObject().layer()));
+            else f->Refilter();
+        }
+}
+
+void PhysicsWorld::UpdateFilters() {
+    for (int layer = 0; layer < 32; ++layer) {
+        b2Filter& f = filters_[layer];
+        f.categoryBits = CategoryOf(layer);
+        f.maskBits = 0;
+        f.groupIndex = 0;
+        for (int other = 0; other < 32; ++other)
+            if (LayersCollide(layer, other)) f.maskBits |= CategoryOf(other);
+    }
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !LayersCollide(a, b); }
 
+// Called for every pair the broad phase finds (most of them two balls): the filter bits sit in
+// the fixtures Box2D has just read, so only a pair of two shared-bit layers looks further.
 bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     Collider2D* ca = ColliderOf(a);
     Collider2D* cb = ColliderOf(b);
-    if (!ca || !cb) return true;
+    if (!ca || !cb) return true;  // fixtures made on the b2World directly obey no layers
+    const b2Filter& fa = a->GetFilterData();
+    const b2Filter& fb = b->GetFilterData();
+    if (!(fa.maskBits & fb.categoryBits) || !(fb.maskBits & fa.categoryBits)) return false;
+    if (!(fa.categoryBits & fb.categoryBits & kSharedBit)) return true;
     return LayersCollide(ca->gameObject().layer(), cb->gameObject().layer());
 }
 

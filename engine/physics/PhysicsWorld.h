@@ -27,6 +27,9 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
     bool LayersCollide(int a, int b) const { return !(ignore_[a & 31] >> (b & 31) & 1u); }
+    // Box2D's category and mask bits for a collider on the layer. Layers 0-14 have a bit each;
+    // 15-31 share the last, and a pair of those is settled by the matrix in ShouldCollide.
+    const b2Filter& FilterFor(int layer) const { return filters_[layer & 31]; }
     std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance,
                                         uint32_t layerMask, bool hitTriggers);
 
@@ -50,9 +53,11 @@ private:
     void BeginContact(b2Contact* contact) override;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void Dispatch();
+    void UpdateFilters();
 
     std::unique_ptr<b2World> world_;
     std::array<uint32_t, 32> ignore_{};
+    std::array<b2Filter, 32> filters_{};
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> statics_;
     std::vector<Event> events_;

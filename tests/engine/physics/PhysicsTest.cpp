@@ -1,9 +1,12 @@
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsPresets.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -183,4 +186,82 @@ TEST_F(EngineTest, PhysicsStepsFollowGameTime) {
     Time::timeScale = 3;
     eng->RunFrames(20);  // a third of a second of real time is a second of game time
     EXPECT_NEAR(ball->transform().position().x, 6, 0.05);
+}
+
+// Every layer pair asks Box2D's contact filter exactly what the matrix says, for layers with
+// a filter bit of their own and those that share one, before and after the matrix changes.
+TEST_F(EngineTest, TheContactFilterFollowsTheLayerMatrixForEveryPair) {
+    std::vector<b2Fixture*> fixtures;
+    for (int layer = 0; layer < 32; ++layer) {
+        auto* o = GameObject::Create("Box");
+        o->SetLayer(layer);
+        o->transform().SetPosition({layer * 3.0f, 0});
+        presets::AddSolidBox(*o, {1, 1});
+        fixtures.push_back(o->GetComponent<Collider2D>()->fixture());
+    }
+    b2ContactFilter* filter = eng->physics().world().GetContactManager().m_contactFilter;
+    auto expectMatrix = [&](const char* when) {
+        for (int a = 0; a < 32; ++a)
+            for (int b = 0; b < 32; ++b)
+                ASSERT_EQ(filter->ShouldCollide(fixtures[a], fixtures[b]),
+                          !Physics2D::GetIgnoreLayerCollision(a, b))
+                    << when << ": layers " << a << " and " << b;
+    };
+    expectMatrix("all meet");
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 300; ++i) Physics2D::IgnoreLayerCollision(next() >> 27, next() >> 27);
+    expectMatrix("some ignored");
+    for (int i = 0; i < 300; ++i) Physics2D::IgnoreLayerCollision(next() >> 27, next() >> 27, false);
+    expectMatrix("some met again");
+}
+
+namespace {
+void IgnoreBallsMidway(GameObject&) { Physics2D::IgnoreLayerCollision(kBallLayer, kBallLayer); }
+void MeetBallsMidway(GameObject&) {
+    Physics2D::IgnoreLayerCollision(kBallLayer, kBallLayer, false);
+}
+void MoveToLayer20Midway(GameObject& a) { a.SetLayer(20); }
+
+struct MeetCase {
+    const char* name;
+    int layerA, layerB;
+    std::vector<std::pair<int, int>> ignored;  // before the balls set off
+    void (*midway)(GameObject& a);             // just before they touch, or nothing
+    bool meet;
+};
+}  // namespace
+
+// Two balls head for each other: they bounce back or pass through as the layers say, also
+// when the matrix or a layer changes while Box2D already holds their (not yet touching) pair.
+TEST_F(EngineTest, BallsMeetOrPassAsTheirLayersSay) {
+    const std::vector<MeetCase> cases = {
+        {"one layer, ignored", 9, 9, {{9, 9}}, nullptr, false},
+        {"one layer, another pair ignored", 9, 9, {{9, 10}}, nullptr, true},
+        {"own bits, ignored", 3, 14, {{14, 3}}, nullptr, false},
+        {"shared bit, ignored", 20, 21, {{20, 21}}, nullptr, false},
+        {"shared bit, a neighbour ignored", 20, 22, {{20, 21}}, nullptr, true},
+        {"own and shared bit, ignored", 2, 31, {{2, 31}}, nullptr, false},
+        {"own and shared bit, another ignored", 2, 31, {{2, 30}}, nullptr, true},
+        {"ignored midway", 9, 9, {}, IgnoreBallsMidway, false},
+        {"met again midway", 9, 9, {{9, 9}}, MeetBallsMidway, true},
+        {"to an ignored layer midway", 9, 9, {{20, 9}}, MoveToLayer20Midway, false},
+    };
+    for (const MeetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (auto [a, b] : c.ignored) Physics2D::IgnoreLayerCollision(a, b);
+        auto* a = Ball({-3, 0}, {5, 0});
+        auto* b = Ball({3, 0}, {-5, 0});
+        a->SetLayer(c.layerA);
+        b->SetLayer(c.layerB);
+        auto* log = a->AddComponent<HitLog>();
+        RunGameSeconds(0.5);  // 0.4 apart: closer than Box2D's fattened bounds
+        ASSERT_TRUE(log->hits.empty());
+        if (c.midway) c.midway(*a);
+        RunGameSeconds(0.5);
+        EXPECT_EQ(!log->hits.empty(), c.meet);
+        EXPECT_EQ(a->transform().position().x > 0, !c.meet);
+    }
 }
