@@ -112,7 +112,7 @@ void BM_WholeLevel(benchmark::State& state) {
     state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
     state.counters["rounds"] = rounds;
 }
-BENCHMARK(BM_WholeLevel)->Arg(10)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeLevel)->Arg(1)->Arg(10)->Arg(30)->Arg(60)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // The checker on one level: the simple player's game and the search player's, every aim it
 // tries played in a copy of the round.

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 mode=${1:-run}
 shift || true
 
-packages=(cmake g++ make pkg-config
+packages=(cmake g++ make pkg-config dpkg-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # libFuzzer and clang's sanitizer runtimes come with libclang-rt, only recommended by clang.
@@ -31,6 +31,11 @@ fi
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 
+# Box2D without its step timers, built once into the cache (tools/box2d-native.sh); the
+# system's libbox2d-dev when that cannot be fetched or built.
+NV_BOX2D_PREFIX=$(tools/box2d-native.sh "$jobs") || NV_BOX2D_PREFIX=""
+export NV_BOX2D_PREFIX
+
 case "$mode" in
   sanitize)
     exec tools/sanitize.sh "$jobs" ;;
@@ -39,7 +44,7 @@ case "$mode" in
 esac
 
 build=build
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_BOX2D_PREFIX="$NV_BOX2D_PREFIX" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 case "$mode" in

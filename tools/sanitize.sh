@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Every test, and the game as a player starts it, built with AddressSanitizer and UBSan; the
 # first report fails the run. tools/dev.sh sanitize installs what the build needs first.
-#   tools/sanitize.sh [JOBS]       (NV_BUILD_DIR: the build folder, build-asan by default)
+#   tools/sanitize.sh [JOBS]       (NV_BUILD_DIR: the build folder, build-asan by default;
+#                                   NV_BOX2D_PREFIX: a Box2D install, the system's if empty)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-4}
 build=${NV_BUILD_DIR:-build-asan}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_SANITIZE=ON -DNV_BUILD_BENCH=OFF \
-  >/dev/null
+  -DNV_BOX2D_PREFIX="${NV_BOX2D_PREFIX:-}" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Box2D 2.4.1 for the native build: Debian's own source package, built static and Release
+# with its step timer made a no-op, kept in ${XDG_CACHE_HOME:-~/.cache}/neon-volley/.
+#   tools/box2d-native.sh [JOBS]   build it once, then print the install prefix on stdout
+# Exits non-zero (after one line on stderr) when the source cannot be fetched or built; the
+# caller then uses the system's libbox2d-dev, which simulates exactly the same.
+#
+# Why the timer goes: b2World::Step and every b2Island::Solve read the clock
+# (gettimeofday) only to fill b2Profile, which the game never reads. With a couple of
+# hundred one-ball islands a step that is about a tenth of the physics time. Box2D's own
+# fallback for unknown platforms (Reset does nothing, GetMilliseconds returns 0) replaces
+# the body of b2_timer.cpp; nothing else in the library changes, so every step gives the
+# same numbers as the system package.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${1:-4}
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/neon-volley
+
+# Debian source packages, fetched through a private apt set-up with a deb-src line, so the
+# system's own package lists stay as they are (the same set-up as tools/web.sh).
+fetch_sources() {
+  local dir=$1
+  shift
+  local apt=$cache/apt
+  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources" "$dir"
+  cat >"$apt/sources/debian-src.sources" <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  local opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/sources"
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
+  # apt's download user cannot write into the user's cache folder.
+  [ "$(id -u)" -eq 0 ] && opts+=(-o APT::Sandbox::User=root)
+  apt-get "${opts[@]}" update -qq
+  (cd "$dir" && apt-get "${opts[@]}" source -qq "$@")
+}
+
+# The no-op timer: Box2D's own branch for platforms it has no clock for.
+patch_timer() {
+  local src=$1/src/common/b2_timer.cpp
+  grep -q "b2Timer::GetMilliseconds" "$src"
+  cat >"$src" <<'EOF'
+// Neon Volley: the timers only feed b2Profile, which the game never reads, so they are
+// Box2D's no-op variant on every platform (no gettimeofday in each island solve).
+#include "box2d/b2_timer.h"
+
+b2Timer::b2Timer()
+{
+}
+
+void b2Timer::Reset()
+{
+}
+
+float b2Timer::GetMilliseconds() const
+{
+	return 0.0f;
+}
+EOF
+}
+
+build_box2d() {
+  local work=$deps/src
+  rm -rf "$deps"
+  mkdir -p "$work"
+  fetch_sources "$work" box2d >"$work/fetch.log" 2>&1
+  local src
+  src=$(echo "$work"/box2d-2.4.1)
+  patch_timer "$src"
+  # -O2 as Debian builds it; -fPIC so the static library may go into shared objects too.
+  cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF \
+    >"$work/configure.log" 2>&1
+  cmake --build "$src/build" -j "$jobs" >"$work/build.log" 2>&1
+  cmake --install "$src/build" >"$work/install.log" 2>&1
+  rm -rf "$work"
+  touch "$deps/done"
+}
+
+# The recipe and the compiler name the cache, so either changing builds afresh.
+recipe=$( (declare -f fetch_sources patch_timer build_box2d; c++ --version | head -1) | sha1sum)
+deps=$cache/box2d-native-${recipe:0:12}
+prefix=$deps/prefix
+if [ ! -e "$deps/done" ]; then
+  started=$SECONDS
+  # In a subshell of its own: errexit stops the recipe at its first failure, which it would
+  # not inside an if.
+  set +e
+  (set -e; build_box2d)
+  built=$?
+  set -e
+  if [ $built -ne 0 ]; then
+    echo "Box2D could not be fetched or built (logs under $deps/src); using the system's libbox2d-dev" >&2
+    exit 1
+  fi
+  echo "Box2D without its timers built in $((SECONDS - started)) s into $prefix" >&2
+fi
+echo "$prefix"
