@@ -8,14 +8,12 @@
 
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
-#include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
 constexpr int kBuckets[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 200, 256};
-constexpr int kPadding = 1;  // empty pixels around each glyph so filtering never bleeds
-
 struct Library {
+    GlyphAtlas atlas;  // first, so that it outlives the fonts
     std::map<int, std::unique_ptr<Font>> fonts;
     std::string face[2] = {"fonts/Comfortaa-Regular", "fonts/Comfortaa-Bold"};
     bool failed[2] = {false, false};
@@ -26,16 +24,16 @@ Library& Lib() {
     static Library lib;
     return lib;
 }
-
-int PageSizeFor(int pixelSize) {
-    return pixelSize >= 96 ? 2048 : 1024;
-}
 }  // namespace
 
 int Font::BucketFor(float pixelSize) {
     for (int b : kBuckets)
         if (b >= pixelSize) return b;
     return kBuckets[std::size(kBuckets) - 1];
+}
+
+GlyphAtlas& Font::Atlas() {
+    return Lib().atlas;
 }
 
 int Font::glyphsRasterised() {
@@ -95,10 +93,6 @@ Font::Font(TTF_Font* face, int pixelSize) : face_(face), pixelSize_(pixelSize) {
 }
 
 Font::~Font() {
-    for (Page& p : pages_) {
-        if (p.texture && RenderDevice::Owns(p.textureRenderer)) SDL_DestroyTexture(p.texture);
-        if (p.pixels) SDL_FreeSurface(p.pixels);
-    }
     if (face_ && TTF_WasInit()) TTF_CloseFont(face_);
 }
 
@@ -125,73 +119,23 @@ const Glyph* Font::GetGlyph(uint32_t codepoint) {
     if (maxx > minx && maxy > miny)
         surface = TTF_RenderGlyph32_Blended(face_, codepoint, SDL_Color{255, 255, 255, 255});
     if (surface) {
-        if (!AddToAtlas(surface, g)) {
+        AtlasSlot slot;
+        if (!Lib().atlas.Add(surface, slot)) {
             SDL_FreeSurface(surface);
             missing_.push_back(codepoint);
             return nullptr;
         }
+        g.page = slot.page;
+        g.uv0 = slot.uv0;
+        g.uv1 = slot.uv1;
+        g.width = static_cast<float>(surface->w);
+        g.height = static_cast<float>(surface->h);
         SDL_FreeSurface(surface);
         ++Lib().rasterised;
     } else {
         g.empty = true;  // white space: advance only
     }
     return &glyphs_.emplace(codepoint, g).first->second;
-}
-
-bool Font::AddToAtlas(SDL_Surface* glyph, Glyph& out) {
-    int size = PageSizeFor(pixelSize_);
-    int w = glyph->w + 2 * kPadding, h = glyph->h + 2 * kPadding;
-    if (w > size || h > size) return false;
-    if (pages_.empty() || [&] {
-            Page& p = pages_.back();
-            if (p.penX + w > size) {
-                p.penX = 0;
-                p.penY += p.rowHeight;
-                p.rowHeight = 0;
-            }
-            return p.penY + h > size;
-        }()) {
-        Page p;
-        p.pixels = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!p.pixels) return false;
-        SDL_FillRect(p.pixels, nullptr, 0x00FFFFFFu);
-        pages_.push_back(p);
-    }
-    Page& p = pages_.back();
-    SDL_Rect dst{p.penX + kPadding, p.penY + kPadding, glyph->w, glyph->h};
-    SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(glyph, nullptr, p.pixels, &dst);
-    out.page = static_cast<int>(pages_.size()) - 1;
-    out.width = static_cast<float>(glyph->w);
-    out.height = static_cast<float>(glyph->h);
-    out.uv0 = {static_cast<float>(dst.x) / size, static_cast<float>(dst.y) / size};
-    out.uv1 = {static_cast<float>(dst.x + dst.w) / size, static_cast<float>(dst.y + dst.h) / size};
-    p.penX += w;
-    p.rowHeight = std::max(p.rowHeight, h);
-    p.dirty = true;
-    return true;
-}
-
-SDL_Texture* Font::PageTexture(int page) {
-    if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
-    Page& p = pages_[page];
-    SDL_Renderer* r = RenderDevice::renderer();
-    if (!r) return nullptr;
-    if (p.texture && !RenderDevice::Owns(p.textureRenderer)) p.texture = nullptr;
-    if (!p.texture) {
-        p.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      p.pixels->w, p.pixels->h);
-        if (!p.texture) return nullptr;
-        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
-        p.textureRenderer = RenderDevice::rendererVersion();
-        p.dirty = true;
-    }
-    if (p.dirty) {
-        SDL_UpdateTexture(p.texture, nullptr, p.pixels->pixels, p.pixels->pitch);
-        p.dirty = false;
-    }
-    return p.texture;
 }
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/GlyphAtlas.h"
 
-struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -23,10 +23,10 @@ struct Glyph {
     bool empty = false;  // nothing to draw (white space)
 };
 
-// The game's font face at one raster size with its glyph atlas. Glyphs are rasterised once,
-// on first use, into atlas pages (kept as surfaces, uploaded to textures); text is drawn as
-// quads cut from the atlas, so changing a label's text rasterises nothing already seen.
-// Sizes are bucketed, so a few atlases serve every label size.
+// The game's font face at one raster size. Glyphs are rasterised once, on first use, into the
+// atlas every size and style shares; text is drawn as quads cut from it, so changing a
+// label's text rasterises nothing already seen. Sizes are bucketed, so a few faces serve
+// every label size.
 class Font {
   public:
     // The shared font for a style whose line is at least that many pixels high (the point
@@ -38,6 +38,8 @@ class Font {
     static int glyphsRasterised();
     // Face files; defaults are the shipped fonts ("fonts/Comfortaa-Regular"/"-Bold").
     static void SetFaceResource(bool bold, const std::string& resourcePath);
+    // The atlas all fonts draw from.
+    static GlyphAtlas& Atlas();
 
     ~Font();
     Font(const Font&) = delete;
@@ -49,27 +51,16 @@ class Font {
     // nullptr for a code point the face cannot draw and no fallback '?'.
     const Glyph* GetGlyph(uint32_t codepoint);
     float Kerning(uint32_t previous, uint32_t next) const;
-    SDL_Texture* PageTexture(int page);
-    int pageCount() const { return static_cast<int>(pages_.size()); }
+    SDL_Texture* PageTexture(int page) { return Atlas().PageTexture(page); }
 
   private:
     static Font* Open(bool bold, int bucket);
     Font(TTF_Font* face, int pixelSize);
-    bool AddToAtlas(SDL_Surface* glyph, Glyph& out);
-
-    struct Page {
-        SDL_Surface* pixels = nullptr;
-        SDL_Texture* texture = nullptr;
-        int textureRenderer = -1;
-        bool dirty = false;
-        int penX = 0, penY = 0, rowHeight = 0;
-    };
     TTF_Font* face_ = nullptr;
     int pixelSize_ = 0;
     float lineHeight_ = 0, ascent_ = 0;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::vector<uint32_t> missing_;
-    std::vector<Page> pages_;
 };
 
 }  // namespace engine

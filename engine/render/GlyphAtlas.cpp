@@ -1,0 +1,115 @@
+#include "engine/render/GlyphAtlas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+namespace {
+constexpr int kPadding = 1;             // empty pixels around each glyph so filtering never bleeds
+constexpr Uint32 kClear = 0x00FFFFFFu;  // transparent white, as the glyph rasters' own border
+}  // namespace
+
+GlyphAtlas::~GlyphAtlas() {
+    for (Page& p : pages_) {
+        if (p.texture && RenderDevice::Owns(p.textureRenderer)) SDL_DestroyTexture(p.texture);
+        if (p.pixels) SDL_FreeSurface(p.pixels);
+    }
+}
+
+// A shelf takes glyphs up to a quarter shorter than itself: each size fills shelves of its own
+// height, and the page's free space below the last shelf stays for any size.
+bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
+    for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
+        Shelf* best = nullptr;
+        for (Shelf& s : pages_[i].shelves)
+            if (s.height >= h && s.height * 4 <= h * 5 && s.penX + w <= kPageSize &&
+                (!best || s.height < best->height))
+                best = &s;
+        if (best) {
+            page = i;
+            x = best->penX;
+            y = best->y;
+            best->penX += w;
+            return true;
+        }
+    }
+    if (pages_.empty() || pages_.back().nextShelfY + h > kPageSize) {
+        Page p;
+        p.pixels =
+            SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!p.pixels) return false;
+        SDL_FillRect(p.pixels, nullptr, kClear);
+        pages_.push_back(std::move(p));
+    }
+    Page& p = pages_.back();
+    p.shelves.push_back({p.nextShelfY, h, w});
+    page = static_cast<int>(pages_.size()) - 1;
+    x = 0;
+    y = p.nextShelfY;
+    p.nextShelfY += h;
+    return true;
+}
+
+void GlyphAtlas::MarkDirty(Page& p, int x, int y, int w, int h) {
+    if (p.x0 >= p.x1) {
+        p.x0 = x;
+        p.y0 = y;
+        p.x1 = x + w;
+        p.y1 = y + h;
+        return;
+    }
+    p.x0 = std::min(p.x0, x);
+    p.y0 = std::min(p.y0, y);
+    p.x1 = std::max(p.x1, x + w);
+    p.y1 = std::max(p.y1, y + h);
+}
+
+bool GlyphAtlas::Add(SDL_Surface* glyph, AtlasSlot& out) {
+    int w = glyph->w + 2 * kPadding, h = glyph->h + 2 * kPadding;
+    if (w > kPageSize || h > kPageSize) return false;
+    int page = 0, x = 0, y = 0;
+    if (!Place(w, h, page, x, y)) return false;
+    Page& p = pages_[page];
+    SDL_Rect dst{x + kPadding, y + kPadding, glyph->w, glyph->h};
+    SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(glyph, nullptr, p.pixels, &dst);
+    out.page = page;
+    constexpr float size = kPageSize;
+    out.uv0 = {dst.x / size, dst.y / size};
+    out.uv1 = {(dst.x + dst.w) / size, (dst.y + dst.h) / size};
+    MarkDirty(p, x, y, w, h);  // the border too: a new shelf may cover pixels never uploaded
+    return true;
+}
+
+SDL_Texture* GlyphAtlas::PageTexture(int page) {
+    if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
+    Page& p = pages_[page];
+    SDL_Renderer* r = RenderDevice::renderer();
+    if (!r) return nullptr;
+    if (p.texture && !RenderDevice::Owns(p.textureRenderer)) p.texture = nullptr;
+    if (!p.texture) {
+        p.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      kPageSize, kPageSize);
+        if (!p.texture) return nullptr;
+        SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+        p.textureRenderer = RenderDevice::rendererVersion();
+        // A new texture holds nothing yet: the whole page once.
+        p.x0 = p.y0 = 0;
+        p.x1 = p.y1 = kPageSize;
+    }
+    if (p.x0 < p.x1) {
+        SDL_Rect area{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
+        const auto* src =
+            static_cast<const Uint8*>(p.pixels->pixels) + area.y * p.pixels->pitch + area.x * 4;
+        SDL_UpdateTexture(p.texture, &area, src, p.pixels->pitch);
+        uploadedPixels_ += static_cast<long long>(area.w) * area.h;
+        p.x0 = p.x1 = 0;
+    }
+    return p.texture;
+}
+
+}  // namespace engine

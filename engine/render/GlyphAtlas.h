@@ -1,0 +1,59 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+// Where a glyph landed in the atlas: its page and texture coordinates.
+struct AtlasSlot {
+    int page = 0;
+    Vec2 uv0, uv1;  // top-left and bottom-right texture coordinates
+};
+
+// The glyph atlas every font size and style shares: pages of one size, packed in shelves of
+// similar height so a page holds several sizes side by side. Pixels stay on a surface (the
+// source for a new renderer's texture); the texture gets only the area added since its last
+// upload.
+class GlyphAtlas {
+  public:
+    static constexpr int kPageSize = 1024;
+
+    GlyphAtlas() = default;
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // Copies the glyph's pixels in, with a transparent border; false when it cannot fit.
+    bool Add(SDL_Surface* glyph, AtlasSlot& out);
+    // The page's texture on the current renderer, brought up to date; nullptr without one.
+    SDL_Texture* PageTexture(int page);
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    const SDL_Surface* pagePixels(int page) const { return pages_.at(page).pixels; }
+    // Pixels uploaded to textures since start (tests).
+    long long uploadedPixels() const { return uploadedPixels_; }
+
+  private:
+    struct Shelf {
+        int y = 0, height = 0, penX = 0;
+    };
+    struct Page {
+        SDL_Surface* pixels = nullptr;
+        SDL_Texture* texture = nullptr;
+        int textureRenderer = -1;
+        std::vector<Shelf> shelves;
+        int nextShelfY = 0;
+        // Area changed since the texture's last upload; empty when x0 >= x1.
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    bool Place(int w, int h, int& page, int& x, int& y);
+    static void MarkDirty(Page& p, int x, int y, int w, int h);
+
+    std::vector<Page> pages_;
+    long long uploadedPixels_ = 0;
+};
+
+}  // namespace engine
