@@ -57,7 +57,7 @@ void Collider2D::Rebuild() {
             ownBody_ = Engine::Current().physics().world().CreateBody(&def);
             Engine::Current().physics().AddStaticCollider(this);
         }
-        SyncOwnBody();
+        PlaceOwnBody();
         body = ownBody_;
     }
     if (!body) return;
@@ -79,7 +79,13 @@ void Collider2D::CreateFixture(const b2Shape& shape) {
     fixture_ = body->CreateFixture(&def);
 }
 
+// A body without a shape touches nothing, and switching the collider on again places it
+// before the shape goes on: pooled colliders cost no transform walk a step.
 void Collider2D::SyncOwnBody() {
+    if (fixture_) PlaceOwnBody();
+}
+
+void Collider2D::PlaceOwnBody() {
     if (!ownBody_) return;
     Vec3 p = transform().position();
     float angle = transform().rotation() * kDeg2Rad;

@@ -32,7 +32,8 @@ public:
     b2Fixture* fixture() const { return fixture_; }
     Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
 
-    // Physics world use: a collider with its own static body follows its transform.
+    // Physics world use, before each step: a collider with its own static body follows its
+    // transform while it has a shape in the world.
     void SyncOwnBody();
 
 protected:
@@ -45,6 +46,7 @@ protected:
 
 private:
     void DestroyFixture();
+    void PlaceOwnBody();
 
     bool isTrigger_ = false;
     Vec2 offset_;
