@@ -4,16 +4,28 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <unordered_map>
 
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteBatch.h"
 
 namespace engine {
 namespace {
 constexpr int kBuckets[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 200, 256};
+// Glyphs stretched to the pixel size they are drawn at (software renderer only); 512-pixel
+// pages, as the play screen draws few sizes.
+constexpr int kStretchedPageSize = 512;
+
 struct Library {
     GlyphAtlas atlas;  // first, so that it outlives the fonts
+    GlyphAtlas stretched{kStretchedPageSize};
+    std::unordered_map<uint64_t, AtlasSlot> stretchedSlots;
+    int softwareRenderer = -2;  // the renderer version that answer is for
+    bool software = false;
     std::map<int, std::unique_ptr<Font>> fonts;
     std::string face[2] = {"fonts/Comfortaa-Regular", "fonts/Comfortaa-Bold"};
     bool failed[2] = {false, false};
@@ -34,6 +46,90 @@ int Font::BucketFor(float pixelSize) {
 
 GlyphAtlas& Font::Atlas() {
     return Lib().atlas;
+}
+
+const GlyphAtlas& Font::StretchedAtlas() {
+    return Lib().stretched;
+}
+
+namespace {
+bool SoftwareRenderer(Library& lib, SDL_Renderer* r) {
+    if (lib.softwareRenderer != RenderDevice::rendererVersion()) {
+        SDL_RendererInfo info{};
+        lib.software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        lib.softwareRenderer = RenderDevice::rendererVersion();
+        if (lib.stretchedSlots.empty()) lib.stretchedSlots.reserve(512);
+    }
+    return lib.software;
+}
+
+// Where SDL's software renderer puts an upright quad, as it computes it: the rectangle from
+// the first to the third corner, each figure truncated, then moved by the viewport.
+bool InsideDrawArea(SDL_Renderer* r, const SDL_Rect& d) {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(r, &sx, &sy);
+    if (sx != 1 || sy != 1) return false;
+    SDL_Rect view;
+    SDL_RenderGetViewport(r, &view);
+    SDL_Rect area{view.x + d.x, view.y + d.y, d.w, d.h};
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0) return false;
+    auto inside = [&](const SDL_Rect& box) {
+        return area.x >= box.x && area.y >= box.y && area.x + area.w <= box.x + box.w &&
+               area.y + area.h <= box.y + box.h;
+    };
+    if (!inside({0, 0, ow, oh}) || !inside(view)) return false;
+    if (SDL_RenderIsClipEnabled(r)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(r, &clip);
+        if (!inside({view.x + clip.x, view.y + clip.y, clip.w, clip.h})) return false;
+    }
+    return true;
+}
+}  // namespace
+
+// SDL's software renderer stretches a glyph drawn at another size through two temporary
+// surfaces, every draw. The stretch depends only on the glyph and the drawn size, so it is
+// done once, with SDL's own stretch, into a page of copies that then draw unscaled: the same
+// pixels with no allocation. Clipped or turned quads keep SDL's own path.
+void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, Vec2 tr, Vec2 br,
+                     Vec2 bl, Color color) {
+    Library& lib = Lib();
+    SDL_Texture* tex = lib.atlas.PageTexture(page);
+    if (!tex) return;
+    SDL_Renderer* r = RenderDevice::renderer();
+    const bool upright = tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x;
+    if (upright && SoftwareRenderer(lib, r) && br.x > tl.x && br.y > tl.y) {
+        const float size = static_cast<float>(lib.atlas.pageSize());
+        SDL_Rect s;
+        s.x = static_cast<int>(uv0.x * size);
+        s.y = static_cast<int>(uv0.y * size);
+        s.w = static_cast<int>(uv1.x * size - s.x);
+        s.h = static_cast<int>(uv1.y * size - s.y);
+        SDL_Rect d{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x - tl.x),
+                   static_cast<int>(br.y - tl.y)};
+        if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0 && (s.w != d.w || s.h != d.h) && d.w < 4096 &&
+            d.h < 4096 && InsideDrawArea(r, d)) {
+            const uint64_t key = static_cast<uint64_t>(page) << 48 |
+                                 static_cast<uint64_t>(s.x) << 36 |
+                                 static_cast<uint64_t>(s.y) << 24 |
+                                 static_cast<uint64_t>(d.w) << 12 | static_cast<uint64_t>(d.h);
+            auto it = lib.stretchedSlots.find(key);
+            if (it == lib.stretchedSlots.end()) {
+                AtlasSlot slot;
+                slot.page = -1;  // kept as "cannot": the next draw does not try again
+                lib.stretched.AddStretched(lib.atlas, page, s, d.w, d.h, slot);
+                it = lib.stretchedSlots.emplace(key, slot).first;
+            }
+            if (it->second.page >= 0) {
+                if (SDL_Texture* copy = lib.stretched.PageTexture(it->second.page)) {
+                    batch.Quad(copy, tl, tr, br, bl, it->second.uv0, it->second.uv1, color);
+                    return;
+                }
+            }
+        }
+    }
+    batch.Quad(tex, tl, tr, br, bl, uv0, uv1, color);
 }
 
 int Font::glyphsRasterised() {

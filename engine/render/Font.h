@@ -13,6 +13,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class SpriteBatch;
+
 // One rasterised glyph in an atlas page; metrics in raster pixels.
 struct Glyph {
     int page = 0;
@@ -40,6 +42,11 @@ class Font {
     static void SetFaceResource(bool bold, const std::string& resourcePath);
     // The atlas all fonts draw from.
     static GlyphAtlas& Atlas();
+    // Glyphs kept stretched to their drawn pixel sizes, for SDL's software renderer.
+    static const GlyphAtlas& StretchedAtlas();
+    // Adds one glyph quad (corners in pixels, uv on the glyph's atlas page) to the batch.
+    static void DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, Vec2 tr,
+                          Vec2 br, Vec2 bl, Color color);
 
     ~Font();
     Font(const Font&) = delete;

@@ -25,7 +25,7 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
     for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
         Shelf* best = nullptr;
         for (Shelf& s : pages_[i].shelves)
-            if (s.height >= h && s.height * 4 <= h * 5 && s.penX + w <= kPageSize &&
+            if (s.height >= h && s.height * 4 <= h * 5 && s.penX + w <= pageSize_ &&
                 (!best || s.height < best->height))
                 best = &s;
         if (best) {
@@ -36,10 +36,10 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
             return true;
         }
     }
-    if (pages_.empty() || pages_.back().nextShelfY + h > kPageSize) {
+    if (pages_.empty() || pages_.back().nextShelfY + h > pageSize_) {
         Page p;
         p.pixels =
-            SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_CreateRGBSurfaceWithFormat(0, pageSize_, pageSize_, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!p.pixels) return false;
         SDL_FillRect(p.pixels, nullptr, kClear);
         pages_.push_back(std::move(p));
@@ -67,20 +67,44 @@ void GlyphAtlas::MarkDirty(Page& p, int x, int y, int w, int h) {
     p.y1 = std::max(p.y1, y + h);
 }
 
-bool GlyphAtlas::Add(SDL_Surface* glyph, AtlasSlot& out) {
-    int w = glyph->w + 2 * kPadding, h = glyph->h + 2 * kPadding;
-    if (w > kPageSize || h > kPageSize) return false;
-    int page = 0, x = 0, y = 0;
-    if (!Place(w, h, page, x, y)) return false;
-    Page& p = pages_[page];
-    SDL_Rect dst{x + kPadding, y + kPadding, glyph->w, glyph->h};
-    SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(glyph, nullptr, p.pixels, &dst);
+bool GlyphAtlas::Cell(int w, int h, int& page, SDL_Rect& at) {
+    int cw = w + 2 * kPadding, ch = h + 2 * kPadding;
+    if (cw > pageSize_ || ch > pageSize_) return false;
+    int x = 0, y = 0;
+    if (!Place(cw, ch, page, x, y)) return false;
+    at = {x + kPadding, y + kPadding, w, h};
+    MarkDirty(pages_[page], x, y, cw,
+              ch);  // the border too: a new shelf may cover pixels never sent
+    return true;
+}
+
+void GlyphAtlas::SlotFor(int page, const SDL_Rect& at, AtlasSlot& out) const {
+    const float size = static_cast<float>(pageSize_);
     out.page = page;
-    constexpr float size = kPageSize;
-    out.uv0 = {dst.x / size, dst.y / size};
-    out.uv1 = {(dst.x + dst.w) / size, (dst.y + dst.h) / size};
-    MarkDirty(p, x, y, w, h);  // the border too: a new shelf may cover pixels never uploaded
+    out.uv0 = {at.x / size, at.y / size};
+    out.uv1 = {(at.x + at.w) / size, (at.y + at.h) / size};
+}
+
+bool GlyphAtlas::Add(SDL_Surface* glyph, AtlasSlot& out) {
+    int page = 0;
+    SDL_Rect at;
+    if (!Cell(glyph->w, glyph->h, page, at)) return false;
+    SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(glyph, nullptr, pages_[page].pixels, &at);
+    SlotFor(page, at, out);
+    return true;
+}
+
+bool GlyphAtlas::AddStretched(const GlyphAtlas& from, int fromPage, const SDL_Rect& area, int w,
+                              int h, AtlasSlot& out) {
+    if (fromPage < 0 || fromPage >= from.pageCount() || w <= 0 || h <= 0) return false;
+    int page = 0;
+    SDL_Rect at;
+    if (!Cell(w, h, page, at)) return false;
+    SDL_Surface* src = from.pages_[fromPage].pixels;
+    SDL_Rect srcArea = area;
+    if (SDL_SoftStretchLinear(src, &srcArea, pages_[page].pixels, &at) != 0) return false;
+    SlotFor(page, at, out);
     return true;
 }
 
@@ -92,14 +116,14 @@ SDL_Texture* GlyphAtlas::PageTexture(int page) {
     if (p.texture && !RenderDevice::Owns(p.textureRenderer)) p.texture = nullptr;
     if (!p.texture) {
         p.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      kPageSize, kPageSize);
+                                      pageSize_, pageSize_);
         if (!p.texture) return nullptr;
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
         p.textureRenderer = RenderDevice::rendererVersion();
         // A new texture holds nothing yet: the whole page once.
         p.x0 = p.y0 = 0;
-        p.x1 = p.y1 = kPageSize;
+        p.x1 = p.y1 = pageSize_;
     }
     if (p.x0 < p.x1) {
         SDL_Rect area{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};

@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 
+struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Texture;
 
@@ -14,23 +15,27 @@ struct AtlasSlot {
     Vec2 uv0, uv1;  // top-left and bottom-right texture coordinates
 };
 
-// The glyph atlas every font size and style shares: pages of one size, packed in shelves of
-// similar height so a page holds several sizes side by side. Pixels stay on a surface (the
-// source for a new renderer's texture); the texture gets only the area added since its last
-// upload.
+// Glyph rasters packed into pages of one size, in shelves of similar height so a page holds
+// several sizes side by side. Pixels stay on a surface (the source for a new renderer's
+// texture); the texture gets only the area added since its last upload.
 class GlyphAtlas {
   public:
     static constexpr int kPageSize = 1024;
 
-    GlyphAtlas() = default;
+    explicit GlyphAtlas(int pageSize = kPageSize) : pageSize_(pageSize) {}
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // Copies the glyph's pixels in, with a transparent border; false when it cannot fit.
     bool Add(SDL_Surface* glyph, AtlasSlot& out);
+    // Adds the area of another atlas's page stretched to w x h as SDL's software renderer
+    // stretches a drawn glyph (bilinear), so that drawing the copy needs no scaling.
+    bool AddStretched(const GlyphAtlas& from, int page, const SDL_Rect& area, int w, int h,
+                      AtlasSlot& out);
     // The page's texture on the current renderer, brought up to date; nullptr without one.
     SDL_Texture* PageTexture(int page);
+    int pageSize() const { return pageSize_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     const SDL_Surface* pagePixels(int page) const { return pages_.at(page).pixels; }
     // Pixels uploaded to textures since start (tests).
@@ -50,8 +55,12 @@ class GlyphAtlas {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     bool Place(int w, int h, int& page, int& x, int& y);
+    // Finds room for a w x h raster inside a transparent border: its page and top-left pixel.
+    bool Cell(int w, int h, int& page, SDL_Rect& at);
+    void SlotFor(int page, const SDL_Rect& at, AtlasSlot& out) const;
     static void MarkDirty(Page& p, int x, int y, int w, int h);
 
+    int pageSize_;
     std::vector<Page> pages_;
     long long uploadedPixels_ = 0;
 };

@@ -44,7 +44,6 @@ void TextMesh::DrawWorld(const WorldView& view) {
     if (pixelHeight < 1) return;
     Relayout(pixelHeight);
     if (!laidValid_ || layout_.empty()) return;
-    Font* font = Font::Get(bold, pixelHeight);
     Vec2 size = layout_.size();
     // The anchor point of the block, in layout space (top-left origin, y up).
     Vec2 anchorPt{AnchorX(anchor) * size.x, -(1.0f - AnchorY(anchor)) * size.y};
@@ -60,12 +59,10 @@ void TextMesh::DrawWorld(const WorldView& view) {
         y -= anchorPt.y;
         return view.ToPixels({p.x + ax.x * x + ay.x * y, p.y + ax.y * x + ay.y * y});
     };
-    for (const GlyphQuad& q : layout_.quads()) {
-        SDL_Texture* tex = font->PageTexture(q.page);
-        if (!tex) continue;
-        view.batch->Quad(tex, toPx(q.min.x, q.max.y), toPx(q.max.x, q.max.y),
-                         toPx(q.max.x, q.min.y), toPx(q.min.x, q.min.y), q.uv0, q.uv1, color);
-    }
+    for (const GlyphQuad& q : layout_.quads())
+        Font::DrawGlyph(*view.batch, q.page, q.uv0, q.uv1, toPx(q.min.x, q.max.y),
+                        toPx(q.max.x, q.max.y), toPx(q.max.x, q.min.y), toPx(q.min.x, q.min.y),
+                        color);
 }
 
 }  // namespace engine

@@ -72,19 +72,14 @@ void Text::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Rec
     float sy = std::sqrt(px.c * px.c + px.d * px.d);
     Relayout(sy, rect.size());
     if (!laidValid_ || layout_.empty()) return;
-    // The quads index the pages of the font they were laid out with; a layout kept from an
-    // earlier scale may come from another size bucket than this draw's scale would pick.
-    Font* font = laidFont_;
-    if (!font) return;
+    if (!laidFont_) return;
     Vec2 size = layout_.size();
     float left = rect.x + AnchorX(alignment) * (rect.width - size.x);
     float top = rect.y + rect.height - (1.0f - AnchorY(alignment)) * (rect.height - size.y);
     for (const GlyphQuad& q : layout_.quads()) {
-        SDL_Texture* tex = font->PageTexture(q.page);
-        if (!tex) continue;
         float x0 = left + q.min.x, x1 = left + q.max.x, y0 = top + q.min.y, y1 = top + q.max.y;
-        draw.batch->Quad(tex, px.Apply({x0, y1}), px.Apply({x1, y1}), px.Apply({x1, y0}),
-                         px.Apply({x0, y0}), q.uv0, q.uv1, c);
+        Font::DrawGlyph(*draw.batch, q.page, q.uv0, q.uv1, px.Apply({x0, y1}), px.Apply({x1, y1}),
+                        px.Apply({x1, y0}), px.Apply({x0, y0}), c);
     }
 }
 

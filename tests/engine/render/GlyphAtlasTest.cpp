@@ -4,9 +4,13 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/Folders.h"
 #include "engine/render/Font.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteBatch.h"
 #include "tests/engine/render/OffscreenTest.h"
 
 using namespace engine;
@@ -116,4 +120,68 @@ TEST_F(OffscreenTest, NewGlyphUploadsOnlyItsCell) {
         font->PageTexture(g->page);
         EXPECT_EQ(atlas.uploadedPixels(), before);
     }
+}
+
+namespace {
+struct DrawnCase {
+    float x, y, scale;
+    Color color;
+};
+
+// The glyphs of "Level 7" drawn through the font (exact) or straight from the atlas page as
+// SDL scales it; the frame's pixels.
+std::vector<Uint32> DrawGlyphs(Font& font, const DrawnCase& c, bool throughFont) {
+    SDL_Renderer* r = RenderDevice::renderer();
+    SDL_SetRenderDrawColor(r, 20, 30, 40, 255);
+    SDL_RenderClear(r);
+    SpriteBatch batch;
+    batch.Begin(r);
+    float pen = c.x;
+    for (char ch : std::string("Level 7")) {
+        const Glyph* g = font.GetGlyph(static_cast<unsigned char>(ch));
+        if (!g) continue;
+        if (!g->empty) {
+            Vec2 tl{pen + g->xOffset * c.scale, c.y},
+                br{tl.x + g->width * c.scale, c.y + g->height * c.scale};
+            Vec2 tr{br.x, tl.y}, bl{tl.x, br.y};
+            if (throughFont)
+                Font::DrawGlyph(batch, g->page, g->uv0, g->uv1, tl, tr, br, bl, c.color);
+            else
+                batch.Quad(font.PageTexture(g->page), tl, tr, br, bl, g->uv0, g->uv1, c.color);
+        }
+        pen += g->advance * c.scale;
+    }
+    batch.End();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    return pixels;
+}
+}  // namespace
+
+// On SDL's software renderer a glyph drawn at another size draws from a copy stretched once,
+// to the very pixels SDL's own stretch gives; clipped at the frame's edge too.
+TEST_F(OffscreenTest, StretchedGlyphsDrawTheSamePixelsAsSdlsStretch) {
+    const DrawnCase cases[] = {
+        {10.3f, 20.6f, 0.37f, {1, 1, 1, 1}},     {5.0f, 60.0f, 0.5f, {1, 0.8f, 0.2f, 1}},
+        {12.7f, 100.2f, 0.81f, {1, 1, 1, 0.6f}}, {3.5f, 120.9f, 1.3f, {0.3f, 0.9f, 1, 1}},
+        {150.4f, 10.0f, 0.6f, {1, 1, 1, 1}},  // runs off the right edge
+    };
+    Font* font = Font::Get(false, 50);
+    ASSERT_NE(font, nullptr);
+    for (const DrawnCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << "," << c.y);
+        std::vector<Uint32> sdl = DrawGlyphs(*font, c, false);
+        std::vector<Uint32> exact = DrawGlyphs(*font, c, true);
+        ASSERT_EQ(sdl.size(), exact.size());
+        int differing = 0, inked = 0;
+        for (size_t i = 0; i < sdl.size(); ++i) {
+            differing += sdl[i] != exact[i];
+            inked += sdl[i] != 0xFF141E28u;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 20);
+    }
+    EXPECT_GT(Font::StretchedAtlas().pageCount(), 0);
 }
