@@ -2,8 +2,9 @@
 // FreeType...), not just operator new: malloc, calloc, realloc and the aligned forms are
 // replaced here and forward to glibc's own. The real play scene is drawn offscreen with SDL's
 // software renderer at 1080 x 1920; after two warm-up volleys it counts the frames of a held,
-// moving aim and of a whole volley, then prints the allocations per frame and the call
-// stacks they came from (most frequent first).
+// moving aim and of a whole volley, then prints the allocations per frame, how many were
+// made while SDL drew from a glyph atlas page, and the call stacks (most frequent first).
+#include <SDL.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -23,6 +24,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "game/play/PlaySceneManager.h"
 #include "game/scenes/PlayScene.h"
 #include "game/state/Informations.h"
@@ -42,12 +44,14 @@ constexpr int kMaxStacks = 8192;
 struct Stack {
     void* frames[kDepth];
     int depth;
+    SDL_Texture* drawing;  // the texture SDL was drawing from, if any
 };
 Stack gStacks[kMaxStacks];  // static: recording allocates nothing
 int gStackCount = 0;
 long gCount = 0;
 bool gCounting = false;
 thread_local bool tInside = false;
+SDL_Texture* gDrawing = nullptr;
 
 void Note() {
     if (!gCounting || tInside) return;
@@ -57,6 +61,7 @@ void Note() {
     if (slot < kMaxStacks) {
         Stack& s = gStacks[slot];
         s.depth = backtrace(s.frames, kDepth);
+        s.drawing = gDrawing;
     }
     tInside = false;
 }
@@ -95,7 +100,27 @@ int posix_memalign(void** out, size_t align, size_t n) {
 }
 }
 
+// The engine's draws go through here (this executable's definition wins the link), so each
+// allocation knows which texture SDL was drawing from.
+extern "C" int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture,
+                                  const SDL_Vertex* vertices, int numVertices, const int* indices,
+                                  int numIndices) {
+    using Fn = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+    static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_RenderGeometry"));
+    gDrawing = texture;
+    int result = real(renderer, texture, vertices, numVertices, indices, numIndices);
+    gDrawing = nullptr;
+    return result;
+}
+
 namespace {
+bool IsGlyphPage(SDL_Texture* texture) {
+    engine::GlyphAtlas& atlas = engine::Font::Atlas();
+    for (int i = 0; i < atlas.pageCount(); ++i)
+        if (texture && atlas.PageTexture(i) == texture) return true;
+    return false;
+}
+
 std::string Describe(void* address) {
     Dl_info info{};
     if (!dladdr(address, &info) || !info.dli_fname) return "?";
@@ -135,10 +160,13 @@ void PrintStacks(int first, int last, const char* title) {
         if (!found) groups.emplace_back(1, i);
     }
     std::sort(groups.begin(), groups.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    std::printf("\n%s: %d allocation stacks recorded, %zu distinct\n", title, last - first,
-                groups.size());
+    int text = 0;
+    for (int i = first; i < last; ++i) text += IsGlyphPage(gStacks[i].drawing);
+    std::printf("\n%s: %d allocation stacks recorded, %zu distinct, %d while drawing glyphs\n",
+                title, last - first, groups.size(), text);
     for (auto& g : groups) {
-        std::printf("  %d x\n", g.first);
+        std::printf("  %d x%s\n", g.first,
+                    IsGlyphPage(gStacks[g.second].drawing) ? " (drawing from a glyph page)" : "");
         const Stack& s = gStacks[g.second];
         for (int f = 2; f < s.depth; ++f) {
             std::string d = Describe(s.frames[f]);
