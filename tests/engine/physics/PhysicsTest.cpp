@@ -265,3 +265,54 @@ TEST_F(EngineTest, BallsMeetOrPassAsTheirLayersSay) {
         EXPECT_EQ(a->transform().position().x > 0, !c.meet);
     }
 }
+
+namespace {
+void SwitchCollider(GameObject& o, bool on) { o.GetComponent<Collider2D>()->SetEnabled(on); }
+void SwitchObject(GameObject& o, bool on) { o.SetActive(on); }
+void SwitchParent(GameObject& o, bool on) { o.parent()->SetActive(on); }
+void MoveObject(GameObject& o) { o.transform().SetPosition({20, 30}); }
+void MoveParent(GameObject& o) {
+    o.parent()->transform().SetPosition({20 - 1, 30 - 2});
+    o.parent()->transform().SetLocalRotation(90);  // the child's (2, -1) becomes (1, 2)
+}
+
+struct SwitchedOffCase {
+    const char* name;
+    void (*switchTo)(GameObject& o, bool on);
+    void (*move)(GameObject& o);
+};
+}  // namespace
+
+// A static box moved while it is off is, once on again, where its transform says, and not
+// where it was: rays and balls find it there from the first step.
+TEST_F(EngineTest, AStaticColliderMovedWhileOffIsWhereItsTransformSaysWhenOn) {
+    const std::vector<SwitchedOffCase> cases = {
+        {"collider off, object moved", SwitchCollider, MoveObject},
+        {"object off, object moved", SwitchObject, MoveObject},
+        {"parent off, parent moved", SwitchParent, MoveParent},
+        {"collider off, parent moved", SwitchCollider, MoveParent},
+    };
+    for (const SwitchedOffCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto* holder = GameObject::Create("Holder");
+        holder->transform().SetPosition({-2, 1});
+        auto* box = Wall("Box", {0, 0}, {2, 2});
+        box->transform().SetParent(&holder->transform());
+        eng->RunFrames(2);
+        c.switchTo(*box, false);
+        eng->RunFrames(2);
+        c.move(*box);
+        eng->RunFrames(2);
+        c.switchTo(*box, true);
+        auto there = Physics2D::Raycast({20, 25}, {0, 1}, 10, LayerMask(kWallLayer));
+        ASSERT_TRUE(there);
+        EXPECT_EQ(&there->collider->gameObject(), box);
+        EXPECT_NEAR(there->point.y, 29, 1e-4);
+        EXPECT_FALSE(Physics2D::Raycast({0, -5}, {0, 1}, 10, LayerMask(kWallLayer)));
+        auto* ball = Ball({20, 25}, {0, 10});
+        RunGameSeconds(0.5);
+        EXPECT_LT(ball->GetComponent<Rigidbody2D>()->velocity().y, 0);  // bounced off it
+    }
+}
