@@ -13,6 +13,7 @@
 
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/render/ExactRasters.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -229,6 +230,7 @@ bool Sprite::Rasterise(int width, int height) {
     textureRenderer_ = RenderDevice::rendererVersion();
     rasterWindowSize_ = RenderDevice::sizeVersion();
     ++rasterCount_;
+    lastRasterWidth_ = w;
     return true;
 }
 

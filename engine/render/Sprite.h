@@ -11,6 +11,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+class ExactRasters;
+
 class Sprite;
 using SpriteRef = std::shared_ptr<Sprite>;
 
@@ -59,13 +61,40 @@ class Sprite {
     // Vector pictures grow their raster when drawn larger and re-rasterise at the first draw
     // after a window size change; steady drawing at one size reuses the texture.
     SDL_Texture* TextureFor(float pixelWidth, float pixelHeight);
+
+    // Renderers that draw on the processor (SDL's software one) copy pictures quickly only
+    // when they need no scaling and no colour change, so on those the picture is prepared at
+    // the exact drawn size with the colour multiplied in (see ExactRasters). True on such a
+    // renderer.
+    static bool DrawsExact();
+    struct ExactLook {
+        SDL_Texture* texture = nullptr;
+        bool tinted = false;  // the colour is in the pixels: draw with opaque white
+    };
+    // The whole picture at exactly width x height pixels (stretched when the aspect differs),
+    // mirrored as asked.
+    ExactLook Exact(int width, int height, Color tint, bool mirrorX = false, bool mirrorY = false);
+    // Nine-sliced into width x height pixels: the borders drawn from the picture rasterised at
+    // sourceWidth x sourceHeight, at these pixel widths, the rest stretched between them.
+    struct Slices {
+        int sourceWidth = 0, sourceHeight = 0;
+        int left = 0, right = 0, top = 0, bottom = 0;
+    };
+    ExactLook ExactSliced(int width, int height, const Slices& slices, Color tint);
+    // The picture at width x height pixels turned by that angle (radians, clockwise on
+    // screen, kept to steps of 1.4 degrees) about its centre; the look is the turned
+    // picture's bounding box, its size in boxWidth x boxHeight.
+    ExactLook ExactTurned(int width, int height, float radians, Color tint, int& boxWidth,
+                          int& boxHeight);
     // How often this picture has been rasterised or uploaded (tests).
     int rasterCount() const { return rasterCount_; }
-    int rasterWidth() const { return texW_; }
+    int rasterWidth() const { return lastRasterWidth_; }
 
   private:
     Sprite() = default;
     bool Rasterise(int width, int height);
+    SDL_Surface* WholeAt(int width, int height);  // ARGB8888, the caller's
+    ExactRasters& exact();
     void DropTexture();
 
     std::string name_;
@@ -78,6 +107,8 @@ class Sprite {
     int textureRenderer_ = -1;   // renderer generation the texture belongs to
     int rasterWindowSize_ = -1;  // window size version the raster was made for
     int rasterCount_ = 0;
+    int lastRasterWidth_ = 0;
+    std::unique_ptr<ExactRasters> exact_;
 };
 
 }  // namespace engine

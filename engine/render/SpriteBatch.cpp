@@ -32,6 +32,7 @@ void SpriteBatch::Quad(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl,
         texture_ = texture;
     }
     SDL_Color c = ToBytes(color);
+    if (c.a < 255) translucent_ = true;
     int base = static_cast<int>(vertices_.size());
     vertices_.push_back({{tl.x, tl.y}, c, {uv0.x, uv0.y}});
     vertices_.push_back({{tr.x, tr.y}, c, {uv1.x, uv0.y}});
@@ -60,12 +61,21 @@ void SpriteBatch::SetClip(const SDL_Rect* clip) {
 
 void SpriteBatch::Flush() {
     if (!renderer_ || indices_.empty()) {
+        translucent_ = false;
         vertices_.clear();
         indices_.clear();
         return;
     }
+    // A texture with no translucent pixel copies without blending, unless drawn see-through.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    const bool seeThrough = translucent_ && texture_ &&
+                            SDL_GetTextureBlendMode(texture_, &mode) == 0 &&
+                            mode == SDL_BLENDMODE_NONE;
+    if (seeThrough) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+    if (seeThrough) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    translucent_ = false;
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();

@@ -37,6 +37,7 @@ class SpriteBatch {
     std::vector<int> indices_;
     SDL_Rect clip_{};
     bool clipped_ = false;
+    bool translucent_ = false;  // the run holds a colour with alpha below one
     int drawCalls_ = 0;
     int quads_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/ExactDraw.h"
 #include "engine/render/SpriteBatch.h"
 
 namespace engine {
@@ -25,6 +26,12 @@ void SpriteRenderer::DrawWorld(const WorldView& view) {
     }
     Vec2 tl = view.ToPixels(p - ax + ay), tr = view.ToPixels(p + ax + ay);
     Vec2 br = view.ToPixels(p + ax - ay), bl = view.ToPixels(p - ax - ay);
+    if (rot == 0 && DrawExact(*view.batch, sprite.get(), tl, br, color, (tl.x > br.x) != flipX,
+                              (tl.y > br.y) != flipY))
+        return;
+    if (rot != 0 && sprite && !flipX && !flipY &&
+        DrawExactTurned(*view.batch, *sprite, tl, tr, bl, color))
+        return;
     const SpriteRef& pic = sprite ? sprite : Sprite::White();
     if (!pic) return;
     SDL_Texture* tex =

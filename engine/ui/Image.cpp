@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/ExactDraw.h"
 #include "engine/render/SpriteBatch.h"
 
 namespace engine {
@@ -39,7 +40,13 @@ void Image::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Re
                          px.Apply({x0, y0}), uv0, uv1, c);
     };
     const SpriteBorder& b = pic->border();
+    const bool upright = px.b == 0 && px.c == 0;
     if (type != ImageType::Sliced || !b.any()) {
+        if (upright) {
+            const Vec2 tl = px.Apply({r.x, r.y + r.height}), br = px.Apply({r.x + r.width, r.y});
+            if (DrawExact(*draw.batch, sprite.get(), tl, br, c, tl.x > br.x, tl.y > br.y, fill))
+                return;
+        }
         SDL_Texture* tex = pic->TextureFor(r.width * sx, r.height * sy);
         if (tex) quad(tex, r.x, r.y, r.x + r.width * fill, r.y + r.height, {0, 0}, {fill, 1});
         return;
@@ -54,9 +61,19 @@ void Image::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Re
     L *= shrink, R *= shrink, B *= shrink, T *= shrink;
     Vec2 natural = pic->size();
     float unitsPerSourcePx = shrink / mult;
-    SDL_Texture* tex =
-        pic->TextureFor(natural.x * unitsPerSourcePx * sx, natural.y * unitsPerSourcePx * sy);
-    if (!tex) return;
+    if (upright) {
+        const Vec2 tl = px.Apply({r.x, r.y + r.height}), br = px.Apply({r.x + width, r.y});
+        if (tl.x < br.x && tl.y < br.y) {
+            Sprite::Slices slices;
+            slices.sourceWidth = static_cast<int>(std::lround(natural.x * unitsPerSourcePx * sx));
+            slices.sourceHeight = static_cast<int>(std::lround(natural.y * unitsPerSourcePx * sy));
+            slices.left = static_cast<int>(std::lround(L * sx));
+            slices.right = static_cast<int>(std::lround(R * sx));
+            slices.top = static_cast<int>(std::lround(T * sy));
+            slices.bottom = static_cast<int>(std::lround(B * sy));
+            if (DrawExactSliced(*draw.batch, *pic, tl, br, slices, c)) return;
+        }
+    }
     float xs[4] = {r.x, r.x + L, r.x + width - R, r.x + width};
     float ys[4] = {r.y, r.y + B, r.y + r.height - T, r.y + r.height};
     float us[4] = {0, b.left / natural.x, 1 - b.right / natural.x, 1};
@@ -64,8 +81,10 @@ void Image::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Re
     // The slices' corners in pixels, shared by neighbouring slices. Unrotated, they sit on
     // whole pixels: a renderer that rounds each quad's position and size apart (the software
     // one does) would otherwise open one-pixel seams between the slices.
+    SDL_Texture* tex =
+        pic->TextureFor(natural.x * unitsPerSourcePx * sx, natural.y * unitsPerSourcePx * sy);
+    if (!tex) return;
     Vec2 corner[4][4];
-    const bool upright = px.b == 0 && px.c == 0;
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) {
             Vec2 p = px.Apply({xs[i], ys[j]});

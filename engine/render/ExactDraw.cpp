@@ -1,0 +1,94 @@
+#include "engine/render/ExactDraw.h"
+
+#include <cmath>
+
+#include "engine/render/SpriteBatch.h"
+
+namespace engine {
+namespace {
+// Whole pixels of the same size wherever the rectangle sits, so a moving picture keeps one
+// look.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+PixelRect Snap(Vec2 a, Vec2 b) {
+    const float x0 = std::fmin(a.x, b.x), x1 = std::fmax(a.x, b.x);
+    const float y0 = std::fmin(a.y, b.y), y1 = std::fmax(a.y, b.y);
+    PixelRect r;
+    r.w = static_cast<int>(std::lround(x1 - x0));
+    r.h = static_cast<int>(std::lround(y1 - y0));
+    r.x = static_cast<int>(std::lround((x0 + x1 - r.w) * 0.5f));
+    r.y = static_cast<int>(std::lround((y0 + y1 - r.h) * 0.5f));
+    return r;
+}
+
+void Copy(SpriteBatch& batch, SDL_Texture* texture, const PixelRect& r, int width, float u1,
+          Color color) {
+    const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+    const float x1 = x0 + width, y1 = y0 + r.h;
+    batch.Quad(texture, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {0, 0}, {u1, 1}, color);
+}
+
+Color Drawn(const Sprite::ExactLook& look, Color color) {
+    return look.tinted ? Color::White() : color;
+}
+}  // namespace
+
+bool DrawExact(SpriteBatch& batch, Sprite* picture, Vec2 topLeft, Vec2 bottomRight, Color color,
+               bool mirrorX, bool mirrorY, float fill) {
+    if (!Sprite::DrawsExact()) return false;
+    const PixelRect r = Snap(topLeft, bottomRight);
+    if (r.w <= 0 || r.h <= 0) return true;  // less than half a pixel: nothing to see
+    const int width = fill >= 1 ? r.w : static_cast<int>(std::lround(r.w * fill));
+    if (width <= 0) return true;
+    if (!picture) {
+        Copy(batch, nullptr, r, width, 1, color);
+        return true;
+    }
+    if (fill < 1 && mirrorX) return false;
+    const Sprite::ExactLook look = picture->Exact(r.w, r.h, color, mirrorX, mirrorY);
+    if (!look.texture) return false;
+    // The renderer cuts the source at whole pixels: a quarter pixel past the edge keeps it.
+    const float u1 = width == r.w ? 1.0f : (width + 0.25f) / r.w;
+    Copy(batch, look.texture, r, width, u1, Drawn(look, color));
+    return true;
+}
+
+bool DrawExactSliced(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 bottomRight,
+                     const Sprite::Slices& slices, Color color) {
+    if (!Sprite::DrawsExact()) return false;
+    const PixelRect r = Snap(topLeft, bottomRight);
+    if (r.w <= 0 || r.h <= 0) return true;
+    const Sprite::ExactLook look = picture.ExactSliced(r.w, r.h, slices, color);
+    if (!look.texture) return false;
+    Copy(batch, look.texture, r, r.w, 1, Drawn(look, color));
+    return true;
+}
+
+bool DrawExactTurned(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 topRight,
+                     Vec2 bottomLeft, Color color) {
+    if (!Sprite::DrawsExact()) return false;
+    const Vec2 across = topRight - topLeft, down = bottomLeft - topLeft;
+    if (across.x * down.y - across.y * down.x <= 0) return false;  // mirrored
+    // Lengths in steps of four pixels: a streak stretching as it flies keeps a few looks.
+    auto steps = [](float length) {
+        const int n = static_cast<int>(std::lround(length));
+        return n <= 16 ? n : (n + 2) / 4 * 4;
+    };
+    const int w = steps(across.Length()), h = steps(down.Length());
+    if (w <= 0 || h <= 0) return true;
+    int boxW = 0, boxH = 0;
+    const Sprite::ExactLook look =
+        picture.ExactTurned(w, h, std::atan2(across.y, across.x), color, boxW, boxH);
+    if (!look.texture) return false;
+    const Vec2 centre = topLeft + (across + down) * 0.5f;
+    PixelRect r;
+    r.w = boxW;
+    r.h = boxH;
+    r.x = static_cast<int>(std::lround(centre.x - boxW * 0.5f));
+    r.y = static_cast<int>(std::lround(centre.y - boxH * 0.5f));
+    Copy(batch, look.texture, r, r.w, 1, Drawn(look, color));
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class SpriteBatch;
+
+// Upright pictures on a renderer that draws on the processor: the picture (nullptr: a plain
+// colour) prepared at the exact size of the pixel rectangle and copied onto whole pixels.
+// `fill` keeps the left part of it, as a filled bar does. Returns false where that does not
+// apply (another renderer), and the caller draws it the usual way.
+bool DrawExact(SpriteBatch& batch, Sprite* picture, Vec2 topLeft, Vec2 bottomRight, Color color,
+               bool mirrorX = false, bool mirrorY = false, float fill = 1);
+
+// The same for a nine-sliced picture: borders of these pixel widths around a stretched middle.
+bool DrawExactSliced(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 bottomRight,
+                     const Sprite::Slices& slices, Color color);
+
+// A turned picture: its corners as drawn (top-left, top-right, bottom-left of the picture).
+bool DrawExactTurned(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 topRight,
+                     Vec2 bottomLeft, Color color);
+
+}  // namespace engine

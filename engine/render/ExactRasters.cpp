@@ -1,0 +1,226 @@
+#include "engine/render/ExactRasters.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Time.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+namespace {
+constexpr int64_t kStaleFrames = 180;  // three seconds at 60 Hz unused: dropped
+constexpr size_t kMostLooks = 256;     // per picture; a rotating trail uses one per angle step
+constexpr int64_t kChurnFrames = 60;   // 16 looks made within a second: colour changes steadily
+
+Uint32* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
+}  // namespace
+
+ExactRasters::~ExactRasters() {
+    Clear();
+}
+
+void ExactRasters::Release(Look& look) {
+    // A texture of a renderer that is gone went with it.
+    if (look.texture && RenderDevice::Owns(look.renderer)) SDL_DestroyTexture(look.texture);
+    if (look.base) SDL_FreeSurface(look.base);
+    look.texture = nullptr;
+    look.base = nullptr;
+}
+
+void ExactRasters::Clear() {
+    for (Look& l : looks_) Release(l);
+    looks_.clear();
+}
+
+void ExactRasters::ForgetOtherWindowSizes() {
+    const int now = RenderDevice::sizeVersion();
+    if (now == windowSize_) return;
+    Clear();
+    windowSize_ = now;
+}
+
+SDL_Texture* ExactRasters::Find(const RasterKey& key) {
+    ForgetOtherWindowSizes();
+    for (Look& l : looks_)
+        if (l.texture && l.key == key) {
+            if (!RenderDevice::Owns(l.renderer)) {
+                l.texture = nullptr;  // its renderer is gone: make it again
+                return nullptr;
+            }
+            l.lastUse = Time::frameCount;
+            return l.texture;
+        }
+    return nullptr;
+}
+
+SDL_Surface* ExactRasters::FindBase(const RasterKey& key) {
+    ForgetOtherWindowSizes();
+    for (Look& l : looks_)
+        if (l.base && l.key == key) {
+            l.lastUse = Time::frameCount;
+            return l.base;
+        }
+    return nullptr;
+}
+
+void ExactRasters::DropStale() {
+    const int64_t now = Time::frameCount;
+    auto stale = [now](const Look& l) { return now - l.lastUse > kStaleFrames; };
+    for (Look& l : looks_)
+        if (stale(l)) Release(l);
+    looks_.erase(std::remove_if(looks_.begin(), looks_.end(),
+                                [](const Look& l) { return !l.texture && !l.base; }),
+                 looks_.end());
+    while (looks_.size() >= kMostLooks) {
+        auto oldest =
+            std::min_element(looks_.begin(), looks_.end(),
+                             [](const Look& a, const Look& b) { return a.lastUse < b.lastUse; });
+        Release(*oldest);
+        looks_.erase(oldest);
+    }
+}
+
+SDL_Texture* ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
+    SDL_Renderer* r = RenderDevice::renderer();
+    if (!r || !pixels) return nullptr;
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         pixels->w, pixels->h);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch);
+    SDL_SetTextureBlendMode(tex, raster::Opaque(pixels) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    DropStale();
+    Look look;
+    look.key = key;
+    look.texture = tex;
+    look.lastUse = Time::frameCount;
+    look.renderer = RenderDevice::rendererVersion();
+    // Only a colour new to a shape already made counts towards churning: new shapes (a
+    // streak turning) need their looks whatever the colour.
+    RasterKey shape = key;
+    const bool recoloured = std::any_of(looks_.begin(), looks_.end(), [&](const Look& l) {
+        if (!l.texture) return false;
+        shape.tint = l.key.tint;
+        return l.key == shape;
+    });
+    looks_.push_back(look);
+    if (recoloured) {
+        made_[madeNext_] = Time::frameCount;
+        madeNext_ = (madeNext_ + 1) % 16;
+    }
+    return tex;
+}
+
+void ExactRasters::AddBase(const RasterKey& key, SDL_Surface* pixels) {
+    if (!pixels) return;
+    DropStale();
+    Look look;
+    look.key = key;
+    look.base = pixels;
+    look.lastUse = Time::frameCount;
+    looks_.push_back(look);
+}
+
+bool ExactRasters::churning() const {
+    // The oldest of the last sixteen looks made, counted only once sixteen were made.
+    const int64_t oldest = made_[madeNext_];
+    return oldest > 0 && Time::frameCount - oldest < kChurnFrames;
+}
+
+namespace raster {
+
+SDL_Surface* NewSurface(int width, int height) {
+    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+}
+
+void Tint(SDL_Surface* s, uint32_t tint) {
+    if (tint == 0xFFFFFFFF) return;
+    const Uint32 ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF,
+                 tb = tint & 0xFF;
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* row = Row(s, y);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255,
+                         g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+void Rotate(SDL_Surface* src, float radians, SDL_Surface* dst) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    const float hw = src->w * 0.5f, hh = src->h * 0.5f;
+    const float cx = dst->w * 0.5f, cy = dst->h * 0.5f;
+    auto texel = [src](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
+        return Row(src, y)[x];
+    };
+    for (int y = 0; y < dst->h; ++y) {
+        Uint32* row = Row(dst, y);
+        for (int x = 0; x < dst->w; ++x) {
+            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            // Back into the picture, centred on texel centres.
+            const float sx = c * dx + s * dy + hw - 0.5f, sy = -s * dx + c * dy + hh - 0.5f;
+            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            if (x0 < -1 || y0 < -1 || x0 >= src->w || y0 >= src->h) {
+                row[x] = 0;
+                continue;
+            }
+            const float fx = sx - x0, fy = sy - y0;
+            const Uint32 q[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1),
+                                 texel(x0 + 1, y0 + 1)};
+            const float w[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int i = 0; i < 4; ++i) {
+                const float wa = w[i] * (q[i] >> 24);
+                a += wa;
+                r += wa * ((q[i] >> 16) & 0xFF);
+                g += wa * ((q[i] >> 8) & 0xFF);
+                b += wa * (q[i] & 0xFF);
+            }
+            if (a < 0.5f) {
+                row[x] = 0;
+                continue;
+            }
+            auto byte = [](float v) { return static_cast<Uint32>(std::min(255.0f, v + 0.5f)); };
+            row[x] = (byte(a) << 24) | (byte(r / a) << 16) | (byte(g / a) << 8) | byte(b / a);
+        }
+    }
+}
+
+void Stretch(SDL_Surface* src, int sx, int sy, int sw, int sh, SDL_Surface* dst, int dx, int dy,
+             int dw, int dh) {
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    if (sw == dw && sh == dh) {
+        for (int y = 0; y < dh; ++y)
+            std::memcpy(Row(dst, dy + y) + dx, Row(src, sy + y) + sx, sizeof(Uint32) * dw);
+        return;
+    }
+    SDL_Rect from{sx, sy, sw, sh}, to{dx, dy, dw, dh};
+    SDL_SoftStretchLinear(src, &from, dst, &to);
+}
+
+void Mirror(SDL_Surface* s, bool horizontal, bool vertical) {
+    if (horizontal)
+        for (int y = 0; y < s->h; ++y) std::reverse(Row(s, y), Row(s, y) + s->w);
+    if (vertical)
+        for (int y = 0; y < s->h / 2; ++y)
+            std::swap_ranges(Row(s, y), Row(s, y) + s->w, Row(s, s->h - 1 - y));
+}
+
+bool Opaque(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = Row(s, y);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+}  // namespace raster
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+// One look of a picture: an exact pixel size, a colour multiplied in and a variant (how the
+// picture was laid out into that size: whole, mirrored, nine-sliced...).
+struct RasterKey {
+    int width = 0, height = 0;
+    uint32_t tint = 0xFFFFFFFF;  // ARGB bytes multiplied into every pixel
+    uint32_t variant = 0;        // the drawing's own code for the layout
+    int layout[6] = {};          // and its measures
+    bool operator==(const RasterKey& o) const {
+        if (width != o.width || height != o.height || tint != o.tint || variant != o.variant)
+            return false;
+        for (int i = 0; i < 6; ++i)
+            if (layout[i] != o.layout[i]) return false;
+        return true;
+    }
+};
+
+// The looks of one picture made for a renderer that draws on the processor. SDL's software
+// blitter is quick only when it copies unscaled, unmodulated pixels of the target's format,
+// so such renderers get each look prepared once and then copied as it is. Looks not used for
+// a while are dropped; a picture whose colour keeps changing (a fade through colours) makes
+// so many looks that it is drawn with the colour applied at draw time instead (churning()).
+// A window size change drops them all: every drawn size changes with it.
+class ExactRasters {
+  public:
+    ExactRasters() = default;
+    ~ExactRasters();
+    ExactRasters(const ExactRasters&) = delete;
+    ExactRasters& operator=(const ExactRasters&) = delete;
+
+    // The texture of that look, or nullptr when it is not made yet.
+    SDL_Texture* Find(const RasterKey& key);
+    // Makes the look from ARGB8888 pixels (the surface stays the caller's). Textures with no
+    // translucent pixel are marked opaque (no blending) so they are copied as rows.
+    SDL_Texture* Add(const RasterKey& key, SDL_Surface* pixels);
+    // The untinted pixels of a variant at a size, kept to tint again without rasterising.
+    SDL_Surface* FindBase(const RasterKey& key);
+    void AddBase(const RasterKey& key, SDL_Surface* pixels);  // takes the surface
+    // True while looks of shapes already made are being made in new colours faster than a
+    // steady scene does.
+    bool churning() const;
+    void Clear();
+    int count() const { return static_cast<int>(looks_.size()); }
+
+  private:
+    struct Look {
+        RasterKey key;
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* base = nullptr;
+        int64_t lastUse = 0;
+        int renderer = -1;
+    };
+    void DropStale();
+    void ForgetOtherWindowSizes();
+    void Release(Look& look);
+
+    std::vector<Look> looks_;
+    int64_t made_[16] = {};  // frames of the last looks made, a ring
+    int madeNext_ = 0;
+    int windowSize_ = -1;  // the window size version the looks were made for
+};
+
+// Pixel work on ARGB8888 surfaces for those looks.
+namespace raster {
+// A new ARGB8888 surface (nullptr when out of memory).
+SDL_Surface* NewSurface(int width, int height);
+// Multiplies each pixel by the tint's ARGB bytes, as SDL's own colour and alpha modulation do.
+void Tint(SDL_Surface* surface, uint32_t tintArgb);
+// The picture turned by that angle (radians, clockwise on screen) about its centre into the
+// middle of dst, sampled bilinearly (colours weighted by their alpha).
+void Rotate(SDL_Surface* src, float radians, SDL_Surface* dst);
+// Bilinear copy of a source rectangle into a destination rectangle (no blending).
+void Stretch(SDL_Surface* src, int sx, int sy, int sw, int sh, SDL_Surface* dst, int dx, int dy,
+             int dw, int dh);
+void Mirror(SDL_Surface* surface, bool horizontal, bool vertical);
+bool Opaque(SDL_Surface* surface);
+}  // namespace raster
+
+}  // namespace engine

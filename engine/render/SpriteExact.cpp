@@ -1,0 +1,204 @@
+// Pictures prepared at their exact drawn size for renderers that draw on the processor.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/ExactRasters.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+namespace {
+constexpr int kMaxExact = 4096;
+
+// The colour as the batch sends it to the renderer, so a baked look matches a modulated one.
+uint32_t TintBytes(Color c) {
+    auto b = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
+    return (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
+}
+
+// Variants of a look.
+constexpr uint32_t kWhole = 0, kMirrorX = 1, kMirrorY = 2, kSliced = 4, kTurned = 8;
+constexpr int kTurnSteps = 256;  // a turn in steps of 1.4 degrees: one look per step
+constexpr float kTau = 6.28318531f;
+
+SDL_Surface* Copy(SDL_Surface* s) {
+    return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+}
+}  // namespace
+
+bool Sprite::DrawsExact() {
+    static int version = -2;
+    static bool software = false;
+    const int now = RenderDevice::rendererVersion();
+    if (now != version) {
+        version = now;
+        SDL_RendererInfo info{};
+        SDL_Renderer* r = RenderDevice::renderer();
+        software = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    }
+    return software;
+}
+
+ExactRasters& Sprite::exact() {
+    if (!exact_) exact_ = std::make_unique<ExactRasters>();
+    return *exact_;
+}
+
+SDL_Surface* Sprite::WholeAt(int width, int height) {
+    SDL_Surface* source = nullptr;
+    if (isVector()) {
+        // The rasteriser keeps the picture's aspect: rasterise covering the size, then fit.
+        const float scale =
+            std::max(static_cast<float>(width) / width_, static_cast<float>(height) / height_);
+        const int w = std::max(1, static_cast<int>(std::ceil(width_ * scale - 0.01f)));
+        const int h = std::max(1, static_cast<int>(std::ceil(height_ * scale - 0.01f)));
+        SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
+        SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!drawn) {
+            Log::Error("Cannot rasterise the picture " + name_);
+            return nullptr;
+        }
+        ++rasterCount_;
+        lastRasterWidth_ = width;
+        source = Copy(drawn);
+        SDL_FreeSurface(drawn);
+    } else {
+        source = Copy(bitmap_);
+    }
+    if (!source || (source->w == width && source->h == height)) return source;
+    SDL_Surface* fitted = raster::NewSurface(width, height);
+    if (fitted) raster::Stretch(source, 0, 0, source->w, source->h, fitted, 0, 0, width, height);
+    SDL_FreeSurface(source);
+    return fitted;
+}
+
+Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX, bool mirrorY) {
+    if (width <= 0 || height <= 0 || width > kMaxExact || height > kMaxExact) return {};
+    ExactRasters& looks = exact();
+    RasterKey key{width,
+                  height,
+                  TintBytes(tint),
+                  (mirrorX ? kMirrorX : kWhole) | (mirrorY ? kMirrorY : kWhole),
+                  {}};
+    if (SDL_Texture* t = looks.Find(key)) return {t, true};
+    RasterKey white = key;
+    white.tint = 0xFFFFFFFF;
+    if (looks.churning() && key.tint != white.tint) {
+        // The colour keeps changing: the white look, coloured at draw time.
+        if (SDL_Texture* t = looks.Find(white)) return {t, false};
+        key = white;
+    }
+    RasterKey baseKey = key;
+    baseKey.tint = 0;
+    SDL_Surface* base = looks.FindBase(baseKey);
+    if (!base) {
+        base = WholeAt(width, height);
+        if (!base) return {};
+        raster::Mirror(base, mirrorX, mirrorY);
+        looks.AddBase(baseKey, base);
+    }
+    SDL_Surface* tinted = Copy(base);
+    if (!tinted) return {};
+    raster::Tint(tinted, key.tint);
+    SDL_Texture* t = looks.Add(key, tinted);
+    SDL_FreeSurface(tinted);
+    return {t, key.tint == TintBytes(tint)};
+}
+
+Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Color tint) {
+    if (width <= 0 || height <= 0 || width > kMaxExact || height > kMaxExact) return {};
+    if (s.sourceWidth <= 0 || s.sourceHeight <= 0 || s.sourceWidth > kMaxExact ||
+        s.sourceHeight > kMaxExact)
+        return {};
+    ExactRasters& looks = exact();
+    RasterKey key{width,
+                  height,
+                  TintBytes(tint),
+                  kSliced,
+                  {s.sourceWidth, s.sourceHeight, s.left, s.right, s.top, s.bottom}};
+    if (SDL_Texture* t = looks.Find(key)) return {t, true};
+    RasterKey white = key;
+    white.tint = 0xFFFFFFFF;
+    if (looks.churning() && key.tint != white.tint) {
+        if (SDL_Texture* t = looks.Find(white)) return {t, false};
+        key = white;
+    }
+    RasterKey baseKey = key;
+    baseKey.tint = 0;
+    SDL_Surface* base = looks.FindBase(baseKey);
+    if (!base) {
+        // The borders come from the picture at its slicing size, the rest stretched.
+        RasterKey sourceKey{s.sourceWidth, s.sourceHeight, 0, kWhole, {}};
+        SDL_Surface* source = looks.FindBase(sourceKey);
+        if (!source) {
+            source = WholeAt(s.sourceWidth, s.sourceHeight);
+            if (!source) return {};
+            looks.AddBase(sourceKey, source);
+        }
+        base = raster::NewSurface(width, height);
+        if (!base) return {};
+        SDL_FillRect(base, nullptr, 0);
+        const int sw = source->w, sh = source->h;
+        // Source cuts: the picture's own border in its source pixels, scaled to the raster.
+        const int sl = static_cast<int>(std::lround(border_.left / width_ * sw));
+        const int sr = static_cast<int>(std::lround(border_.right / width_ * sw));
+        const int st = static_cast<int>(std::lround(border_.top / height_ * sh));
+        const int sb = static_cast<int>(std::lround(border_.bottom / height_ * sh));
+        const int xs[4] = {0, sl, sw - sr, sw}, ys[4] = {0, st, sh - sb, sh};
+        const int xd[4] = {0, s.left, width - s.right, width};
+        const int yd[4] = {0, s.top, height - s.bottom, height};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                raster::Stretch(source, xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j], base,
+                                xd[i], yd[j], xd[i + 1] - xd[i], yd[j + 1] - yd[j]);
+        looks.AddBase(baseKey, base);
+    }
+    SDL_Surface* tinted = Copy(base);
+    if (!tinted) return {};
+    raster::Tint(tinted, key.tint);
+    SDL_Texture* t = looks.Add(key, tinted);
+    SDL_FreeSurface(tinted);
+    return {t, key.tint == TintBytes(tint)};
+}
+
+Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Color tint,
+                                      int& boxWidth, int& boxHeight) {
+    if (width <= 0 || height <= 0 || width > kMaxExact || height > kMaxExact) return {};
+    int step = static_cast<int>(std::lround(radians / kTau * kTurnSteps)) % kTurnSteps;
+    if (step < 0) step += kTurnSteps;
+    const float angle = step * kTau / kTurnSteps;
+    const float c = std::fabs(std::cos(angle)), s = std::fabs(std::sin(angle));
+    // Room for the sampled edge all round.
+    boxWidth = static_cast<int>(std::ceil(width * c + height * s)) + 2;
+    boxHeight = static_cast<int>(std::ceil(width * s + height * c)) + 2;
+    ExactRasters& looks = exact();
+    RasterKey key{boxWidth, boxHeight, TintBytes(tint), kTurned, {width, height, step}};
+    if (SDL_Texture* t = looks.Find(key)) return {t, true};
+    RasterKey white = key;
+    white.tint = 0xFFFFFFFF;
+    if (looks.churning() && key.tint != white.tint) {
+        if (SDL_Texture* t = looks.Find(white)) return {t, false};
+        key = white;
+    }
+    RasterKey sourceKey{width, height, 0, kWhole, {}};
+    SDL_Surface* source = looks.FindBase(sourceKey);
+    if (!source) {
+        source = WholeAt(width, height);
+        if (!source) return {};
+        looks.AddBase(sourceKey, source);
+    }
+    SDL_Surface* turned = raster::NewSurface(boxWidth, boxHeight);
+    if (!turned) return {};
+    raster::Rotate(source, angle, turned);
+    raster::Tint(turned, key.tint);
+    SDL_Texture* t = looks.Add(key, turned);
+    SDL_FreeSurface(turned);
+    return {t, key.tint == TintBytes(tint)};
+}
+
+}  // namespace engine
