@@ -13,7 +13,8 @@ namespace engine {
 namespace {
 constexpr int64_t kStaleFrames = 180;  // three seconds at 60 Hz unused: dropped
 constexpr size_t kMostLooks = 256;     // per picture; a rotating trail uses one per angle step
-constexpr int64_t kChurnFrames = 60;   // 16 looks made within a second: colour changes steadily
+constexpr int64_t kChurnFrames = 60;   // 16 new colours within a second: colour changes steadily
+constexpr size_t kMostBytes = size_t{48} << 20;  // per picture, textures and kept pixels
 
 Uint32* Row(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -30,6 +31,8 @@ void ExactRasters::Release(Look& look) {
     if (look.base) SDL_FreeSurface(look.base);
     look.texture = nullptr;
     look.base = nullptr;
+    bytes_ -= look.bytes;
+    look.bytes = 0;
 }
 
 void ExactRasters::Clear() {
@@ -46,6 +49,7 @@ void ExactRasters::ForgetOtherWindowSizes() {
 
 SDL_Texture* ExactRasters::Find(const RasterKey& key) {
     ForgetOtherWindowSizes();
+    if (Time::frameCount - lastSweep_ > kStaleFrames / 3) DropStale();
     for (Look& l : looks_)
         if (l.texture && l.key == key) {
             if (!RenderDevice::Owns(l.renderer)) {
@@ -70,13 +74,14 @@ SDL_Surface* ExactRasters::FindBase(const RasterKey& key) {
 
 void ExactRasters::DropStale() {
     const int64_t now = Time::frameCount;
+    lastSweep_ = now;
     auto stale = [now](const Look& l) { return now - l.lastUse > kStaleFrames; };
     for (Look& l : looks_)
         if (stale(l)) Release(l);
     looks_.erase(std::remove_if(looks_.begin(), looks_.end(),
                                 [](const Look& l) { return !l.texture && !l.base; }),
                  looks_.end());
-    while (looks_.size() >= kMostLooks) {
+    while (looks_.size() >= kMostLooks || (bytes_ > kMostBytes && looks_.size() > 1)) {
         auto oldest =
             std::min_element(looks_.begin(), looks_.end(),
                              [](const Look& a, const Look& b) { return a.lastUse < b.lastUse; });
@@ -99,19 +104,9 @@ SDL_Texture* ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     look.texture = tex;
     look.lastUse = Time::frameCount;
     look.renderer = RenderDevice::rendererVersion();
-    // Only a colour new to a shape already made counts towards churning: new shapes (a
-    // streak turning) need their looks whatever the colour.
-    RasterKey shape = key;
-    const bool recoloured = std::any_of(looks_.begin(), looks_.end(), [&](const Look& l) {
-        if (!l.texture) return false;
-        shape.tint = l.key.tint;
-        return l.key == shape;
-    });
+    look.bytes = static_cast<size_t>(pixels->w) * pixels->h * 4;
+    bytes_ += look.bytes;
     looks_.push_back(look);
-    if (recoloured) {
-        made_[madeNext_] = Time::frameCount;
-        madeNext_ = (madeNext_ + 1) % 16;
-    }
     return tex;
 }
 
@@ -122,12 +117,27 @@ void ExactRasters::AddBase(const RasterKey& key, SDL_Surface* pixels) {
     look.key = key;
     look.base = pixels;
     look.lastUse = Time::frameCount;
+    look.bytes = static_cast<size_t>(pixels->w) * pixels->h * 4;
+    bytes_ += look.bytes;
     looks_.push_back(look);
 }
 
-bool ExactRasters::churning() const {
-    // The oldest of the last sixteen looks made, counted only once sixteen were made.
-    const int64_t oldest = made_[madeNext_];
+bool ExactRasters::ColourAtDrawTime(const RasterKey& missing) {
+    // Only a colour new to a shape already made counts: a new shape (a streak turning) needs
+    // its look whatever the colour, and a steady colour asked for again is no change.
+    RasterKey shape = missing;
+    const bool recoloured = std::any_of(looks_.begin(), looks_.end(), [&](const Look& l) {
+        if (!l.texture) return false;
+        shape.tint = l.key.tint;
+        return l.key == shape;
+    });
+    if (recoloured && missing.tint != lastMissTint_) {
+        recoloured_[recolouredNext_] = Time::frameCount;
+        recolouredNext_ = (recolouredNext_ + 1) % 16;
+    }
+    lastMissTint_ = missing.tint;
+    // The oldest of the last sixteen new colours, counted only once sixteen came.
+    const int64_t oldest = recoloured_[recolouredNext_];
     return oldest > 0 && Time::frameCount - oldest < kChurnFrames;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct RasterKey {
 // blitter is quick only when it copies unscaled, unmodulated pixels of the target's format,
 // so such renderers get each look prepared once and then copied as it is. Looks not used for
 // a while are dropped; a picture whose colour keeps changing (a fade through colours) makes
-// so many looks that it is drawn with the colour applied at draw time instead (churning()).
+// so many looks that it is drawn with the colour applied at draw time instead.
 // A window size change drops them all: every drawn size changes with it.
 class ExactRasters {
   public:
@@ -44,9 +45,10 @@ class ExactRasters {
     // The untinted pixels of a variant at a size, kept to tint again without rasterising.
     SDL_Surface* FindBase(const RasterKey& key);
     void AddBase(const RasterKey& key, SDL_Surface* pixels);  // takes the surface
-    // True while looks of shapes already made are being made in new colours faster than a
-    // steady scene does.
-    bool churning() const;
+    // Called when a look is missing: true when it should be made in white and coloured at
+    // draw time, because the picture's colour keeps changing (new colours for shapes already
+    // made, many within a second) so each look would serve a frame or two.
+    bool ColourAtDrawTime(const RasterKey& missing);
     void Clear();
     int count() const { return static_cast<int>(looks_.size()); }
 
@@ -57,15 +59,19 @@ class ExactRasters {
         SDL_Surface* base = nullptr;
         int64_t lastUse = 0;
         int renderer = -1;
+        size_t bytes = 0;
     };
     void DropStale();
     void ForgetOtherWindowSizes();
     void Release(Look& look);
 
     std::vector<Look> looks_;
-    int64_t made_[16] = {};  // frames of the last looks made, a ring
-    int madeNext_ = 0;
-    int windowSize_ = -1;  // the window size version the looks were made for
+    int64_t recoloured_[16] = {};  // frames of the last new colours asked for, a ring
+    int recolouredNext_ = 0;
+    uint32_t lastMissTint_ = 0xFFFFFFFF;
+    size_t bytes_ = 0;
+    int windowSize_ = -1;
+    int64_t lastSweep_ = 0;  // the window size version the looks were made for
 };
 
 // Pixel work on ARGB8888 surfaces for those looks.

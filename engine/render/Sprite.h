@@ -86,6 +86,8 @@ class Sprite {
     // picture's bounding box, its size in boxWidth x boxHeight.
     ExactLook ExactTurned(int width, int height, float radians, Color tint, int& boxWidth,
                           int& boxHeight);
+    // Looks kept for the software renderer (tests).
+    int exactLookCount() const;
     // How often this picture has been rasterised or uploaded (tests).
     int rasterCount() const { return rasterCount_; }
     int rasterWidth() const { return lastRasterWidth_; }

@@ -48,6 +48,10 @@ ExactRasters& Sprite::exact() {
     return *exact_;
 }
 
+int Sprite::exactLookCount() const {
+    return exact_ ? exact_->count() : 0;
+}
+
 SDL_Surface* Sprite::WholeAt(int width, int height) {
     SDL_Surface* source = nullptr;
     if (isVector()) {
@@ -88,7 +92,7 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
     if (SDL_Texture* t = looks.Find(key)) return {t, true};
     RasterKey white = key;
     white.tint = 0xFFFFFFFF;
-    if (looks.churning() && key.tint != white.tint) {
+    if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
         // The colour keeps changing: the white look, coloured at draw time.
         if (SDL_Texture* t = looks.Find(white)) return {t, false};
         key = white;
@@ -124,7 +128,7 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
     if (SDL_Texture* t = looks.Find(key)) return {t, true};
     RasterKey white = key;
     white.tint = 0xFFFFFFFF;
-    if (looks.churning() && key.tint != white.tint) {
+    if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
         if (SDL_Texture* t = looks.Find(white)) return {t, false};
         key = white;
     }
@@ -181,7 +185,7 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
     if (SDL_Texture* t = looks.Find(key)) return {t, true};
     RasterKey white = key;
     white.tint = 0xFFFFFFFF;
-    if (looks.churning() && key.tint != white.tint) {
+    if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
         if (SDL_Texture* t = looks.Find(white)) return {t, false};
         key = white;
     }

@@ -1,0 +1,72 @@
+// Pictures on the software renderer are prepared at their drawn size with their colour in
+// them; these check what that must not change: colours, see-through drawing, turns, and that
+// the looks kept stay few.
+#include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/OffscreenTest.h"
+
+using namespace engine;
+
+namespace {
+// 180 x 320 surface, camera size 10: 16 pixels per unit, world origin at pixel (90, 160).
+class ExactLookTest : public OffscreenTest {
+  protected:
+    void SetUp() override {
+        Start(180, 320);
+        MakeCamera(10);
+        halves = Sprite::FromFile(std::string(NV_TEST_FIXTURES) + "/render/halves.png");
+        ASSERT_TRUE(halves);
+    }
+    SpriteRenderer* Quad(Vec2 at, Vec2 size, Color color, SpriteRef sprite, int order = 0) {
+        auto* o = GameObject::Create("Quad");
+        o->transform().SetPosition({at.x, at.y, 0});
+        auto* r = o->AddComponent<SpriteRenderer>(std::move(sprite), size, color);
+        r->sortingOrder = order;
+        return r;
+    }
+    SpriteRef halves;  // opaque: magenta over yellow
+};
+}  // namespace
+
+TEST_F(ExactLookTest, TintsAndSeeThroughDrawingMatchTheColourAppliedAtDrawTime) {
+    Quad({0, 0}, {12, 20}, Color::White(), nullptr, -1);           // white ground
+    Quad({-3, 5}, {4, 4}, {0.5f, 1, 1, 1}, halves);                // tinted: red halved
+    Quad({3, 5}, {4, 4}, {1, 1, 1, 0.5f}, halves);                 // opaque picture, half alpha
+    auto* turned = Quad({0, -5}, {4, 4}, Color::White(), halves);  // a quarter turn
+    turned->transform().SetLocalRotation(90);
+    eng->RunFrame();
+    EXPECT_PIXEL(90 - 48, 160 - 80 - 16, 128, 0, 255);    // magenta tinted
+    EXPECT_PIXEL(90 - 48, 160 - 80 + 16, 128, 255, 0);    // yellow tinted
+    EXPECT_PIXEL(90 + 48, 160 - 80 - 16, 255, 128, 255);  // half over white
+    // Turned counter-clockwise, the picture's top half lies on the left.
+    EXPECT_PIXEL(90 - 16, 160 + 80, 255, 0, 255);
+    EXPECT_PIXEL(90 + 16, 160 + 80, 255, 255, 0);
+}
+
+TEST_F(ExactLookTest, AColourChangingEveryFrameKeepsTheLooksFewAndDrawsEachColour) {
+    auto* fading = Quad({0, 0}, {4, 4}, Color::White(), halves);
+    for (int i = 0; i < 120; ++i) {
+        const float k = 1 - i / 240.0f;
+        fading->color = {k, k, k, 1};
+        eng->RunFrame();
+        SCOPED_TRACE(i);
+        const int red = static_cast<int>(255 * k + 0.5f);
+        EXPECT_PIXEL(90, 160 - 16, red, 0, red);
+    }
+    EXPECT_LE(halves->exactLookCount(), 24);
+}
+
+TEST_F(ExactLookTest, LooksUnusedForAWhileAreDropped) {
+    std::vector<SpriteRenderer*> sizes;
+    for (int i = 1; i <= 8; ++i)
+        sizes.push_back(Quad({0, 0}, {float(i), float(i)}, Color::White(), halves));
+    eng->RunFrame();
+    const int many = halves->exactLookCount();
+    EXPECT_GE(many, 8);
+    for (size_t i = 1; i < sizes.size(); ++i) sizes[i]->gameObject().SetActive(false);
+    eng->RunFrames(200);
+    sizes[1]->gameObject().SetActive(true);  // a new look: the stale ones go
+    eng->RunFrame();
+    EXPECT_LE(halves->exactLookCount(), 4);
+}
