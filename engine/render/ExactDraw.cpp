@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/ExactRasters.h"
 #include "engine/render/SpriteBatch.h"
 
 namespace engine {
@@ -29,6 +30,23 @@ void Copy(SpriteBatch& batch, SDL_Texture* texture, const PixelRect& r, int widt
     batch.Quad(texture, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {0, 0}, {u1, 1}, color);
 }
 
+// A whole look, or only its parts that hold something. The renderer cuts the source at whole
+// pixels: texture coordinates a quarter pixel in land on the part's own pixels.
+void CopyLook(SpriteBatch& batch, const Sprite::ExactLook& look, const PixelRect& r, Color color) {
+    if (!look.spans) {
+        Copy(batch, look.texture, r, r.w, 1, color);
+        return;
+    }
+    const float w = static_cast<float>(r.w), h = static_cast<float>(r.h);
+    for (const PixelSpan& s : *look.spans) {
+        const float x0 = static_cast<float>(r.x + s.x), y0 = static_cast<float>(r.y + s.y);
+        const float x1 = x0 + s.w, y1 = y0 + s.h;
+        const Vec2 uv0{(s.x + 0.25f) / w, (s.y + 0.25f) / h};
+        const Vec2 uv1{(s.x + s.w + 0.25f) / w, (s.y + s.h + 0.25f) / h};
+        batch.Quad(look.texture, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, uv0, uv1, color);
+    }
+}
+
 Color Drawn(const Sprite::ExactLook& look, Color color) {
     return look.tinted ? Color::White() : color;
 }
@@ -49,8 +67,11 @@ bool DrawExact(SpriteBatch& batch, Sprite* picture, Vec2 topLeft, Vec2 bottomRig
     const Sprite::ExactLook look = picture->Exact(r.w, r.h, color, mirrorX, mirrorY);
     if (!look.texture) return false;
     // The renderer cuts the source at whole pixels: a quarter pixel past the edge keeps it.
-    const float u1 = width == r.w ? 1.0f : (width + 0.25f) / r.w;
-    Copy(batch, look.texture, r, width, u1, Drawn(look, color));
+    if (width == r.w) {
+        CopyLook(batch, look, r, Drawn(look, color));
+        return true;
+    }
+    Copy(batch, look.texture, r, width, (width + 0.25f) / r.w, Drawn(look, color));
     return true;
 }
 
@@ -61,7 +82,7 @@ bool DrawExactSliced(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 bot
     if (r.w <= 0 || r.h <= 0) return true;
     const Sprite::ExactLook look = picture.ExactSliced(r.w, r.h, slices, color);
     if (!look.texture) return false;
-    Copy(batch, look.texture, r, r.w, 1, Drawn(look, color));
+    CopyLook(batch, look, r, Drawn(look, color));
     return true;
 }
 
@@ -87,7 +108,7 @@ bool DrawExactTurned(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 top
     r.h = boxH;
     r.x = static_cast<int>(std::lround(centre.x - boxW * 0.5f));
     r.y = static_cast<int>(std::lround(centre.y - boxH * 0.5f));
-    Copy(batch, look.texture, r, r.w, 1, Drawn(look, color));
+    CopyLook(batch, look, r, Drawn(look, color));
     return true;
 }
 

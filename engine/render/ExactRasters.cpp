@@ -47,19 +47,19 @@ void ExactRasters::ForgetOtherWindowSizes() {
     windowSize_ = now;
 }
 
-SDL_Texture* ExactRasters::Find(const RasterKey& key) {
+ExactRasters::Hit ExactRasters::Find(const RasterKey& key) {
     ForgetOtherWindowSizes();
     if (Time::frameCount - lastSweep_ > kStaleFrames / 3) DropStale();
     for (Look& l : looks_)
         if (l.texture && l.key == key) {
             if (!RenderDevice::Owns(l.renderer)) {
                 l.texture = nullptr;  // its renderer is gone: make it again
-                return nullptr;
+                return {};
             }
             l.lastUse = Time::frameCount;
-            return l.texture;
+            return {l.texture, l.spans.get()};
         }
-    return nullptr;
+    return {};
 }
 
 SDL_Surface* ExactRasters::FindBase(const RasterKey& key) {
@@ -90,12 +90,12 @@ void ExactRasters::DropStale() {
     }
 }
 
-SDL_Texture* ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
+ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     SDL_Renderer* r = RenderDevice::renderer();
-    if (!r || !pixels) return nullptr;
+    if (!r || !pixels) return {};
     SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                          pixels->w, pixels->h);
-    if (!tex) return nullptr;
+    if (!tex) return {};
     SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch);
     SDL_SetTextureBlendMode(tex, raster::Opaque(pixels) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     DropStale();
@@ -105,9 +105,10 @@ SDL_Texture* ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     look.lastUse = Time::frameCount;
     look.renderer = RenderDevice::rendererVersion();
     look.bytes = static_cast<size_t>(pixels->w) * pixels->h * 4;
+    look.spans = raster::Spans(pixels);
     bytes_ += look.bytes;
     looks_.push_back(look);
-    return tex;
+    return {tex, look.spans.get()};
 }
 
 void ExactRasters::AddBase(const RasterKey& key, SDL_Surface* pixels) {
@@ -230,6 +231,65 @@ bool Opaque(SDL_Surface* s) {
             if ((row[x] >> 24) != 0xFF) return false;
     }
     return true;
+}
+
+std::shared_ptr<const PixelSpans> Spans(SDL_Surface* s) {
+    constexpr int kTile = 32;
+    if (s->w < 4 * kTile || s->h < 4 * kTile) return nullptr;
+    // Each band of tile rows as runs of tiles holding a pixel that is not clear.
+    const int columns = (s->w + kTile - 1) / kTile;
+    std::vector<char> full(columns);
+    auto bandRuns = [&](int y0, int y1) {
+        std::fill(full.begin(), full.end(), 0);
+        for (int y = y0; y < y1; ++y) {
+            const Uint32* row = Row(s, y);
+            for (int c = 0; c < columns; ++c) {
+                if (full[c]) continue;
+                const int x1 = std::min(s->w, (c + 1) * kTile);
+                for (int x = c * kTile; x < x1; ++x)
+                    if (row[x] >> 24) {
+                        full[c] = 1;
+                        break;
+                    }
+            }
+        }
+        PixelSpans runs;
+        for (int c = 0; c < columns;) {
+            if (!full[c]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < columns && full[end]) ++end;
+            const int x0 = c * kTile, x1 = std::min(s->w, end * kTile);
+            runs.push_back({x0, y0, x1 - x0, y1 - y0});
+            c = end;
+        }
+        return runs;
+    };
+    auto spans = std::make_shared<PixelSpans>();
+    PixelSpans previous;
+    size_t previousFrom = 0;
+    long long covered = 0;
+    for (int y0 = 0; y0 < s->h; y0 += kTile) {
+        const int y1 = std::min(s->h, y0 + kTile);
+        PixelSpans runs = bandRuns(y0, y1);
+        bool same = runs.size() == previous.size() && !runs.empty();
+        for (size_t i = 0; same && i < runs.size(); ++i)
+            same = runs[i].x == previous[i].x && runs[i].w == previous[i].w;
+        if (same) {
+            // The band below repeats the one above: the rectangles grow down.
+            for (size_t i = 0; i < runs.size(); ++i) (*spans)[previousFrom + i].h += y1 - y0;
+        } else {
+            previousFrom = spans->size();
+            spans->insert(spans->end(), runs.begin(), runs.end());
+        }
+        for (const PixelSpan& r : runs) covered += static_cast<long long>(r.w) * r.h;
+        previous = std::move(runs);
+    }
+    // Worth it only when a good part of the picture is clear.
+    if (covered * 10 > static_cast<long long>(s->w) * s->h * 8) return nullptr;
+    return spans;
 }
 
 }  // namespace raster

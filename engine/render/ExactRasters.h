@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SDL_Surface;
@@ -24,6 +25,13 @@ struct RasterKey {
     }
 };
 
+// A part of a look worth copying, in its pixels: large looks that are mostly clear (a frame,
+// a glow) are copied as the parts that hold something.
+struct PixelSpan {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+using PixelSpans = std::vector<PixelSpan>;
+
 // The looks of one picture made for a renderer that draws on the processor. SDL's software
 // blitter is quick only when it copies unscaled, unmodulated pixels of the target's format,
 // so such renderers get each look prepared once and then copied as it is. Looks not used for
@@ -37,11 +45,15 @@ class ExactRasters {
     ExactRasters(const ExactRasters&) = delete;
     ExactRasters& operator=(const ExactRasters&) = delete;
 
-    // The texture of that look, or nullptr when it is not made yet.
-    SDL_Texture* Find(const RasterKey& key);
+    struct Hit {
+        SDL_Texture* texture = nullptr;
+        const PixelSpans* spans = nullptr;  // nullptr: copy it whole
+    };
+    // The texture of that look (nullptr when it is not made yet) and its parts.
+    Hit Find(const RasterKey& key);
     // Makes the look from ARGB8888 pixels (the surface stays the caller's). Textures with no
     // translucent pixel are marked opaque (no blending) so they are copied as rows.
-    SDL_Texture* Add(const RasterKey& key, SDL_Surface* pixels);
+    Hit Add(const RasterKey& key, SDL_Surface* pixels);
     // The untinted pixels of a variant at a size, kept to tint again without rasterising.
     SDL_Surface* FindBase(const RasterKey& key);
     void AddBase(const RasterKey& key, SDL_Surface* pixels);  // takes the surface
@@ -60,6 +72,7 @@ class ExactRasters {
         int64_t lastUse = 0;
         int renderer = -1;
         size_t bytes = 0;
+        std::shared_ptr<const PixelSpans> spans;
     };
     void DropStale();
     void ForgetOtherWindowSizes();
@@ -88,6 +101,9 @@ void Stretch(SDL_Surface* src, int sx, int sy, int sw, int sh, SDL_Surface* dst,
              int dw, int dh);
 void Mirror(SDL_Surface* surface, bool horizontal, bool vertical);
 bool Opaque(SDL_Surface* surface);
+// The parts of a large, mostly clear picture that hold anything, as few rectangles of whole
+// tiles; nullptr when copying it whole costs about the same.
+std::shared_ptr<const PixelSpans> Spans(SDL_Surface* surface);
 }  // namespace raster
 
 }  // namespace engine

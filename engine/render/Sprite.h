@@ -12,6 +12,7 @@ struct SDL_Surface;
 namespace engine {
 
 class ExactRasters;
+struct PixelSpan;
 
 class Sprite;
 using SpriteRef = std::shared_ptr<Sprite>;
@@ -70,6 +71,8 @@ class Sprite {
     struct ExactLook {
         SDL_Texture* texture = nullptr;
         bool tinted = false;  // the colour is in the pixels: draw with opaque white
+        // The parts worth copying (its pixels), nullptr for all of it.
+        const std::vector<PixelSpan>* spans = nullptr;
     };
     // The whole picture at exactly width x height pixels (stretched when the aspect differs),
     // mirrored as asked.

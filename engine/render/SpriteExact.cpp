@@ -89,12 +89,12 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
                   TintBytes(tint),
                   (mirrorX ? kMirrorX : kWhole) | (mirrorY ? kMirrorY : kWhole),
                   {}};
-    if (SDL_Texture* t = looks.Find(key)) return {t, true};
+    if (const auto hit = looks.Find(key); hit.texture) return {hit.texture, true, hit.spans};
     RasterKey white = key;
     white.tint = 0xFFFFFFFF;
     if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
         // The colour keeps changing: the white look, coloured at draw time.
-        if (SDL_Texture* t = looks.Find(white)) return {t, false};
+        if (const auto hit = looks.Find(white); hit.texture) return {hit.texture, false, hit.spans};
         key = white;
     }
     RasterKey baseKey = key;
@@ -109,9 +109,9 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
     SDL_Surface* tinted = Copy(base);
     if (!tinted) return {};
     raster::Tint(tinted, key.tint);
-    SDL_Texture* t = looks.Add(key, tinted);
+    const auto made = looks.Add(key, tinted);
     SDL_FreeSurface(tinted);
-    return {t, key.tint == TintBytes(tint)};
+    return {made.texture, key.tint == TintBytes(tint), made.spans};
 }
 
 Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Color tint) {
@@ -125,11 +125,11 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
                   TintBytes(tint),
                   kSliced,
                   {s.sourceWidth, s.sourceHeight, s.left, s.right, s.top, s.bottom}};
-    if (SDL_Texture* t = looks.Find(key)) return {t, true};
+    if (const auto hit = looks.Find(key); hit.texture) return {hit.texture, true, hit.spans};
     RasterKey white = key;
     white.tint = 0xFFFFFFFF;
     if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
-        if (SDL_Texture* t = looks.Find(white)) return {t, false};
+        if (const auto hit = looks.Find(white); hit.texture) return {hit.texture, false, hit.spans};
         key = white;
     }
     RasterKey baseKey = key;
@@ -165,9 +165,9 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
     SDL_Surface* tinted = Copy(base);
     if (!tinted) return {};
     raster::Tint(tinted, key.tint);
-    SDL_Texture* t = looks.Add(key, tinted);
+    const auto made = looks.Add(key, tinted);
     SDL_FreeSurface(tinted);
-    return {t, key.tint == TintBytes(tint)};
+    return {made.texture, key.tint == TintBytes(tint), made.spans};
 }
 
 Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Color tint,
@@ -182,11 +182,11 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
     boxHeight = static_cast<int>(std::ceil(width * s + height * c)) + 2;
     ExactRasters& looks = exact();
     RasterKey key{boxWidth, boxHeight, TintBytes(tint), kTurned, {width, height, step}};
-    if (SDL_Texture* t = looks.Find(key)) return {t, true};
+    if (const auto hit = looks.Find(key); hit.texture) return {hit.texture, true, hit.spans};
     RasterKey white = key;
     white.tint = 0xFFFFFFFF;
     if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
-        if (SDL_Texture* t = looks.Find(white)) return {t, false};
+        if (const auto hit = looks.Find(white); hit.texture) return {hit.texture, false, hit.spans};
         key = white;
     }
     RasterKey sourceKey{width, height, 0, kWhole, {}};
@@ -200,9 +200,9 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
     if (!turned) return {};
     raster::Rotate(source, angle, turned);
     raster::Tint(turned, key.tint);
-    SDL_Texture* t = looks.Add(key, turned);
+    const auto made = looks.Add(key, turned);
     SDL_FreeSurface(turned);
-    return {t, key.tint == TintBytes(tint)};
+    return {made.texture, key.tint == TintBytes(tint), made.spans};
 }
 
 }  // namespace engine

@@ -50,6 +50,10 @@ Window::Window(const EngineConfig& config) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    // Where only the software renderer draws, the window's pixels go to the screen as they
+    // are: SDL would otherwise pass them through a GPU texture each frame, and without a GPU
+    // (a virtual screen, llvmpipe) that upload cost more than drawing the frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, config.width, config.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
