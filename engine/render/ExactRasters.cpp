@@ -14,6 +14,7 @@ namespace {
 constexpr int64_t kStaleFrames = 180;  // three seconds at 60 Hz unused: dropped
 constexpr size_t kMostLooks = 256;     // per picture; a rotating trail uses one per angle step
 constexpr int64_t kChurnFrames = 60;   // 16 new colours within a second: colour changes steadily
+constexpr int64_t kResizeFrames = 10;  // a new size in two frames close together: a tween
 constexpr size_t kMostBytes = size_t{48} << 20;  // per picture, textures and kept pixels
 
 Uint32* Row(SDL_Surface* s, int y) {
@@ -140,6 +141,22 @@ bool ExactRasters::ColourAtDrawTime(const RasterKey& missing) {
     // The oldest of the last sixteen new colours, counted only once sixteen came.
     const int64_t oldest = recoloured_[recolouredNext_];
     return oldest > 0 && Time::frameCount - oldest < kChurnFrames;
+}
+
+bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing) {
+    const int64_t now = Time::frameCount;
+    const bool newSize = missing.width != lastMissWidth_ || missing.height != lastMissHeight_;
+    lastMissWidth_ = missing.width;
+    lastMissHeight_ = missing.height;
+    // Many sizes in one frame are many pictures of one kind (a scene being built), not one
+    // changing: a frame counts once.
+    const int64_t last = resized_[(resizedNext_ + 1) % 2];
+    if (newSize && last != now) {
+        resized_[resizedNext_] = now;
+        resizedNext_ = (resizedNext_ + 1) % 2;
+    }
+    const int64_t oldest = resized_[resizedNext_];
+    return oldest > 0 && now - oldest < kResizeFrames;
 }
 
 namespace raster {

@@ -61,6 +61,9 @@ class ExactRasters {
     // draw time, because the picture's colour keeps changing (new colours for shapes already
     // made, many within a second) so each look would serve a frame or two.
     bool ColourAtDrawTime(const RasterKey& missing);
+    // Called when a look is missing: true while the picture's drawn size keeps changing (a
+    // panel popping in), when it is better drawn scaled from a shared raster until it settles.
+    bool ScaleAtDrawTime(const RasterKey& missing);
     void Clear();
     int count() const { return static_cast<int>(looks_.size()); }
 
@@ -82,6 +85,9 @@ class ExactRasters {
     int64_t recoloured_[16] = {};  // frames of the last new colours asked for, a ring
     int recolouredNext_ = 0;
     uint32_t lastMissTint_ = 0xFFFFFFFF;
+    int64_t resized_[2] = {};  // frames in which a new size was asked for, a ring
+    int resizedNext_ = 0;
+    int lastMissWidth_ = 0, lastMissHeight_ = 0;
     size_t bytes_ = 0;
     int windowSize_ = -1;
     int64_t lastSweep_ = 0;  // the window size version the looks were made for

@@ -28,6 +28,27 @@ constexpr float kTau = 6.28318531f;
 SDL_Surface* Copy(SDL_Surface* s) {
     return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
 }
+
+// Untinted pixels are kept to colour again (a block changing colour) only for small looks; a
+// large one is rasterised again in the rare case its colour changes.
+constexpr long long kKeptBasePixels = 256 * 256;
+
+bool Keep(ExactRasters& looks, const RasterKey& key, SDL_Surface* base) {
+    if (static_cast<long long>(base->w) * base->h > kKeptBasePixels) return false;
+    looks.AddBase(key, base);
+    return true;
+}
+
+// Colours the base (a copy of it when it is kept) into the look and makes it.
+Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, SDL_Surface* base, bool kept,
+                         bool tinted) {
+    SDL_Surface* pixels = kept ? Copy(base) : base;
+    if (!pixels) return {};
+    raster::Tint(pixels, key.tint);
+    const auto made = looks.Add(key, pixels);
+    SDL_FreeSurface(pixels);
+    return {made.texture, tinted, made.spans};
+}
 }  // namespace
 
 bool Sprite::DrawsExact() {
@@ -97,21 +118,18 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
         if (const auto hit = looks.Find(white); hit.texture) return {hit.texture, false, hit.spans};
         key = white;
     }
+    if (looks.ScaleAtDrawTime(key)) return {};
     RasterKey baseKey = key;
     baseKey.tint = 0;
     SDL_Surface* base = looks.FindBase(baseKey);
+    bool kept = base != nullptr;
     if (!base) {
         base = WholeAt(width, height);
         if (!base) return {};
         raster::Mirror(base, mirrorX, mirrorY);
-        looks.AddBase(baseKey, base);
+        kept = Keep(looks, baseKey, base);
     }
-    SDL_Surface* tinted = Copy(base);
-    if (!tinted) return {};
-    raster::Tint(tinted, key.tint);
-    const auto made = looks.Add(key, tinted);
-    SDL_FreeSurface(tinted);
-    return {made.texture, key.tint == TintBytes(tint), made.spans};
+    return Finish(looks, key, base, kept, key.tint == TintBytes(tint));
 }
 
 Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Color tint) {
@@ -132,9 +150,11 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
         if (const auto hit = looks.Find(white); hit.texture) return {hit.texture, false, hit.spans};
         key = white;
     }
+    if (looks.ScaleAtDrawTime(key)) return {};
     RasterKey baseKey = key;
     baseKey.tint = 0;
     SDL_Surface* base = looks.FindBase(baseKey);
+    bool kept = base != nullptr;
     if (!base) {
         // The borders come from the picture at its slicing size, the rest stretched.
         RasterKey sourceKey{s.sourceWidth, s.sourceHeight, 0, kWhole, {}};
@@ -160,14 +180,9 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
             for (int i = 0; i < 3; ++i)
                 raster::Stretch(source, xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j], base,
                                 xd[i], yd[j], xd[i + 1] - xd[i], yd[j + 1] - yd[j]);
-        looks.AddBase(baseKey, base);
+        kept = Keep(looks, baseKey, base);
     }
-    SDL_Surface* tinted = Copy(base);
-    if (!tinted) return {};
-    raster::Tint(tinted, key.tint);
-    const auto made = looks.Add(key, tinted);
-    SDL_FreeSurface(tinted);
-    return {made.texture, key.tint == TintBytes(tint), made.spans};
+    return Finish(looks, key, base, kept, key.tint == TintBytes(tint));
 }
 
 Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Color tint,
