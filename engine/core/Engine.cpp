@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/Dispatcher.h"
+#include "engine/core/FreeMemory.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -80,6 +81,13 @@ void Engine::QueueAwake(GameObject* object) {
     if (awakeQueue_.empty() || awakeQueue_.back() != object) awakeQueue_.push_back(object);
 }
 
+namespace {
+// By then the scene's first pictures are rasterised and its opening effects played; later,
+// what its pictures and effects made and let go is given back now and then.
+constexpr int64_t kTrimAfterFrames = 90;
+constexpr int64_t kTrimEveryFrames = 600;
+}  // namespace
+
 void Engine::BuildScene(const std::string& name) {
     const SceneManager::Builder* build = SceneManager::Find(name);
     if (!build) {
@@ -87,6 +95,7 @@ void Engine::BuildScene(const std::string& name) {
         return;
     }
     activeScene_ = name;
+    trimFrame_ = Time::frameCount + kTrimAfterFrames;
     building_ = true;
     (*build)();
     building_ = false;
@@ -320,6 +329,10 @@ void Engine::RunFrame() {
     }
     DestroyPending();
     LoadPendingScene();
+    if (Time::frameCount >= trimFrame_) {
+        ReturnFreeMemory();
+        trimFrame_ = Time::frameCount + kTrimEveryFrames;
+    }
 }
 
 void Engine::RunFrames(int count) {

@@ -123,6 +123,7 @@ class Engine {
     std::string activeScene_;
     std::string pendingScene_;
     bool building_ = false;
+    int64_t trimFrame_ = 0;  // when freed memory is next given back to the system
     uint64_t nextCreationIndex_ = 1;
     uint64_t nextAttachIndex_ = 1;
     double physicsAccumulator_ = 0;

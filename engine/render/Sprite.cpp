@@ -13,6 +13,7 @@
 
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/ExactRasters.h"
 #include "engine/render/RenderDevice.h"
 
@@ -235,6 +236,7 @@ bool Sprite::Rasterise(int width, int height) {
 }
 
 SDL_Texture* Sprite::TextureFor(float pixelWidth, float pixelHeight) {
+    textureUsed_ = Time::frameCount;
     if (texture_ && !RenderDevice::Owns(textureRenderer_)) {
         texture_ = nullptr;  // its renderer is gone
         texW_ = texH_ = 0;

@@ -100,6 +100,7 @@ class Sprite {
     bool Rasterise(int width, int height);
     SDL_Surface* WholeAt(int width, int height);  // ARGB8888, the caller's
     ExactRasters& exact();
+    void DropIdleTexture();
     void DropTexture();
 
     std::string name_;
@@ -113,6 +114,7 @@ class Sprite {
     int rasterWindowSize_ = -1;  // window size version the raster was made for
     int rasterCount_ = 0;
     int lastRasterWidth_ = 0;
+    int64_t textureUsed_ = 0;  // frame of the last draw through TextureFor
     std::unique_ptr<ExactRasters> exact_;
 };
 

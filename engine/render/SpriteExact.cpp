@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/ExactRasters.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Sprite.h"
@@ -66,7 +67,13 @@ bool Sprite::DrawsExact() {
 
 ExactRasters& Sprite::exact() {
     if (!exact_) exact_ = std::make_unique<ExactRasters>();
+    DropIdleTexture();
     return *exact_;
+}
+
+void Sprite::DropIdleTexture() {
+    // A raster drawn scaled for a while (a zoom) is not needed once its looks serve.
+    if (texture_ && Time::frameCount - textureUsed_ > 180) DropTexture();
 }
 
 int Sprite::exactLookCount() const {
