@@ -83,6 +83,25 @@ void ParticleSystem::DrawScreen(SpriteBatch& batch, const Affine2D& canvasToPixe
     if (alive_ == 0) return;
     float ppu = std::sqrt(
         std::fabs(canvasToPixels.a * canvasToPixels.d - canvasToPixels.b * canvasToPixels.c));
+    const SpriteRef& pic = sprite ? sprite : Sprite::SoftDot();
+    if (pic && Sprite::DrawsExact()) {
+        // Whole-pixel sizes from looks of the picture, coloured at draw time: a shrinking
+        // spark passes through a few sizes, and each copies unscaled.
+        for (int i = 0; i < alive_; ++i) {
+            const Particle& p = particles_[i];
+            const float t = p.age / p.life;
+            const int size =
+                static_cast<int>(std::lround(Lerp(burst.sizeStart, burst.sizeEnd, t) * ppu));
+            if (size <= 0) continue;
+            SDL_Texture* look = pic->Exact(size, size, Color::White()).texture;
+            if (!look) continue;
+            const Vec2 c = canvasToPixels.Apply(p.position);
+            const float x0 = std::round(c.x - size * 0.5f), y0 = std::round(c.y - size * 0.5f);
+            batch.Rect(look, x0, y0, x0 + size, y0 + size, {0, 0}, {1, 1},
+                       Lerp(burst.colorStart, burst.colorEnd, t));
+        }
+        return;
+    }
     SDL_Texture* tex = Texture(std::max(burst.sizeStart, burst.sizeEnd) * ppu);
     if (!tex) return;
     for (int i = 0; i < alive_; ++i) {

@@ -34,8 +34,14 @@ SDL_Surface* Copy(SDL_Surface* s) {
 // large one is rasterised again in the rare case its colour changes.
 constexpr long long kKeptBasePixels = 256 * 256;
 
+// Small pictures rasterise in a fraction of a millisecond: one pulsing in size gets a look per
+// size it passes through, kept for its next pulse. Large ones zooming are drawn scaled.
+bool Large(int width, int height) {
+    return static_cast<long long>(width) * height > kKeptBasePixels;
+}
+
 bool Keep(ExactRasters& looks, const RasterKey& key, SDL_Surface* base) {
-    if (static_cast<long long>(base->w) * base->h > kKeptBasePixels) return false;
+    if (Large(base->w, base->h)) return false;
     looks.AddBase(key, base);
     return true;
 }
@@ -125,7 +131,7 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
         if (const auto hit = looks.Find(white); hit.texture) return {hit.texture, false, hit.spans};
         key = white;
     }
-    if (looks.ScaleAtDrawTime(key)) return {};
+    if (Large(width, height) && looks.ScaleAtDrawTime(key)) return {};
     RasterKey baseKey = key;
     baseKey.tint = 0;
     SDL_Surface* base = looks.FindBase(baseKey);
@@ -157,7 +163,7 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
         if (const auto hit = looks.Find(white); hit.texture) return {hit.texture, false, hit.spans};
         key = white;
     }
-    if (looks.ScaleAtDrawTime(key)) return {};
+    if (Large(width, height) && looks.ScaleAtDrawTime(key)) return {};
     RasterKey baseKey = key;
     baseKey.tint = 0;
     SDL_Surface* base = looks.FindBase(baseKey);

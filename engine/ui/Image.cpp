@@ -40,7 +40,9 @@ void Image::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Re
                          px.Apply({x0, y0}), uv0, uv1, c);
     };
     const SpriteBorder& b = pic->border();
-    const bool upright = px.b == 0 && px.c == 0;
+    // Unturned, or turned by a half or whole turn (whose sine is only nearly zero).
+    const bool upright =
+        std::fabs(px.b) <= 1e-5f * std::fabs(px.a) && std::fabs(px.c) <= 1e-5f * std::fabs(px.d);
     if (type != ImageType::Sliced || !b.any()) {
         if (upright) {
             const Vec2 tl = px.Apply({r.x, r.y + r.height}), br = px.Apply({r.x + r.width, r.y});
