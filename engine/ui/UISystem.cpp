@@ -24,6 +24,8 @@ struct Routing {
     ScrollRect* candidate = nullptr;  // would take the drag once the pointer moves
     Vec2 pressPoint;
     bool overUI = false;
+    Vec2 lastScreen{-1e9f, -1e9f};  // the pointer at the last hit test
+    bool lastHitAny = true;         // that test found something
 };
 Routing& R() {
     static Routing r;
@@ -148,8 +150,20 @@ void UISystem::SceneUnloaded() {
 void UISystem::EarlyUpdate() {
     Routing& r = R();
     Canvas::ForceUpdateCanvases();
-    Vec2 p = Canvas::ScreenToCanvas(Input::mousePosition());
-    Graphic* hit = Raycast(p);
+    const Vec2 screen = Input::mousePosition();
+    Vec2 p = Canvas::ScreenToCanvas(screen);
+    // A still, idle pointer that found nothing last frame needs no new hit test (the walk is
+    // most of the interface's frame): interface moving under it is found at its next move, a
+    // press or a wheel turn; a phone has no hover anyway.
+    const bool idle = !Input::GetMouseButtonDown() && !Input::GetMouseButton() &&
+                      !Input::GetMouseButtonUp() && Input::mouseScrollDelta() == 0 &&
+                      screen.x == r.lastScreen.x && screen.y == r.lastScreen.y;
+    Graphic* hit = nullptr;
+    if (!idle || r.lastHitAny || r.pressed || r.slider || r.scroll) {
+        hit = Raycast(p);
+        r.lastScreen = screen;
+        r.lastHitAny = hit != nullptr;
+    }
 
     // Controls that went away or turned off while held let go.
     if (r.pressed && !r.pressed->IsInteractable()) {
