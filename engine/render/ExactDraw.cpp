@@ -42,7 +42,9 @@ void CopyLook(SpriteBatch& batch, const Sprite::ExactLook& look, const PixelRect
         const float x0 = static_cast<float>(r.x + s.x), y0 = static_cast<float>(r.y + s.y);
         const float x1 = x0 + s.w, y1 = y0 + s.h;
         const Vec2 uv0{(s.x + 0.25f) / w, (s.y + 0.25f) / h};
-        const Vec2 uv1{(s.x + s.w + 0.25f) / w, (s.y + s.h + 0.25f) / h};
+        // SDL turns down texture coordinates past 1; the far edge needs no quarter.
+        const Vec2 uv1{std::fmin(1.0f, (s.x + s.w + 0.25f) / w),
+                       std::fmin(1.0f, (s.y + s.h + 0.25f) / h)};
         batch.Quad(look.texture, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, uv0, uv1, color);
     }
 }

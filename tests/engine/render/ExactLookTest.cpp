@@ -70,3 +70,21 @@ TEST_F(ExactLookTest, LooksUnusedForAWhileAreDropped) {
     eng->RunFrame();
     EXPECT_LE(halves->exactLookCount(), 4);
 }
+
+// A large picture that is mostly clear is copied as the parts that hold something; the
+// parts must still land where the picture does.
+TEST_F(ExactLookTest, AMostlyClearFrameDrawsItsEdgesWhereTheWholePictureWould) {
+    auto frame = Sprite::FromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="288">)"
+        R"(<rect x="4" y="4" width="152" height="280" fill="none" stroke="#ff0000" )"
+        R"(stroke-width="8"/></svg>)",
+        "frame");
+    ASSERT_TRUE(frame);
+    Quad({0, 0}, {10, 18}, Color::White(), frame);  // 160 x 288 pixels around the centre
+    eng->RunFrames(3);
+    EXPECT_PIXEL(90 - 80 + 4, 160, 255, 0, 0);   // left edge
+    EXPECT_PIXEL(90 + 80 - 4, 160, 255, 0, 0);   // right edge
+    EXPECT_PIXEL(90, 160 - 144 + 4, 255, 0, 0);  // top edge
+    EXPECT_PIXEL(90, 160 + 144 - 4, 255, 0, 0);  // bottom edge
+    EXPECT_PIXEL(90, 160, 0, 0, 0);              // clear inside
+}
