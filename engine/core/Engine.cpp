@@ -33,6 +33,7 @@ std::map<std::string, Templates::Builder>& TemplateRegistry() {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (gCurrent) Log::Error("A second engine replaces the current one");
     gCurrent = this;
+    KeepLargeBlocksApart();
     Time::Reset();
     Input::Reset();
     Application::ResetQuit();

@@ -14,4 +14,10 @@ void ReturnFreeMemory() {
 #endif
 }
 
+void KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // a fixed threshold also stops it from growing
+#endif
+}
+
 }  // namespace engine

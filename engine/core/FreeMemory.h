@@ -6,4 +6,9 @@ namespace engine {
 // pictures frees megabytes that the C library would otherwise keep resident for good.
 void ReturnFreeMemory();
 
+// Pixel buffers (rasters, textures, glyph pages) get pages of their own that go back to the
+// system when freed: otherwise glibc, having freed a few, serves the next ones from its heap,
+// where they stay resident among small blocks. Called once at start.
+void KeepLargeBlocksApart();
+
 }  // namespace engine

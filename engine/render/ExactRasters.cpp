@@ -12,10 +12,10 @@
 namespace engine {
 namespace {
 constexpr int64_t kStaleFrames = 180;  // three seconds at 60 Hz unused: dropped
-constexpr size_t kMostLooks = 256;     // per picture; a rotating trail uses one per angle step
+constexpr size_t kMostLooks = 128;     // per picture; a turning streak uses one per angle step
 constexpr int64_t kChurnFrames = 60;   // 16 new colours within a second: colour changes steadily
 constexpr int64_t kResizeFrames = 10;  // a new size in two frames close together: a tween
-constexpr size_t kMostBytes = size_t{48} << 20;  // per picture, textures and kept pixels
+constexpr size_t kMostBytes = size_t{12} << 20;  // per picture: a full-screen look fits
 
 Uint32* Row(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);

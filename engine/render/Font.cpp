@@ -10,6 +10,7 @@
 
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -19,12 +20,16 @@ constexpr int kBuckets[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 20
 // Glyphs stretched to the pixel size they are drawn at (software renderer only); 512-pixel
 // pages, as the play screen draws few sizes.
 constexpr int kStretchedPageSize = 512;
+// Text growing or shrinking (a pop-in, a pulse) passes through many sizes: past this many
+// pages the copies are dropped and made again as they are drawn.
+constexpr int kMostStretchedPages = 4;
 
 struct Library {
     GlyphAtlas atlas;  // first, so that it outlives the fonts
     GlyphAtlas stretched{kStretchedPageSize};
     std::unordered_map<uint64_t, AtlasSlot> stretchedSlots;
-    int softwareRenderer = -2;  // the renderer version that answer is for
+    int64_t stretchedFullFrame = -1;  // the frame the copies filled their pages, or -1
+    int softwareRenderer = -2;        // the renderer version that answer is for
     bool software = false;
     std::map<int, std::unique_ptr<Font>> fonts;
     std::string face[2] = {"fonts/Comfortaa-Regular", "fonts/Comfortaa-Bold"};
@@ -114,14 +119,24 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
                                  static_cast<uint64_t>(s.x) << 36 |
                                  static_cast<uint64_t>(s.y) << 24 |
                                  static_cast<uint64_t>(d.w) << 12 | static_cast<uint64_t>(d.h);
+            // Full copies are dropped only in a later frame: this frame's quads may still use
+            // their pages.
+            if (lib.stretchedFullFrame >= 0 && lib.stretchedFullFrame != Time::frameCount) {
+                lib.stretched.Clear();
+                lib.stretchedSlots.clear();
+                lib.stretchedFullFrame = -1;
+            }
             auto it = lib.stretchedSlots.find(key);
-            if (it == lib.stretchedSlots.end()) {
+            if (it == lib.stretchedSlots.end() &&
+                lib.stretched.pageCount() >= kMostStretchedPages) {
+                if (lib.stretchedFullFrame < 0) lib.stretchedFullFrame = Time::frameCount;
+            } else if (it == lib.stretchedSlots.end()) {
                 AtlasSlot slot;
                 slot.page = -1;  // kept as "cannot": the next draw does not try again
                 lib.stretched.AddStretched(lib.atlas, page, s, d.w, d.h, slot);
                 it = lib.stretchedSlots.emplace(key, slot).first;
             }
-            if (it->second.page >= 0) {
+            if (it != lib.stretchedSlots.end() && it->second.page >= 0) {
                 if (SDL_Texture* copy = lib.stretched.PageTexture(it->second.page)) {
                     batch.Quad(copy, tl, tr, br, bl, it->second.uv0, it->second.uv1, color);
                     return;

@@ -13,10 +13,15 @@ constexpr Uint32 kClear = 0x00FFFFFFu;  // transparent white, as the glyph raste
 }  // namespace
 
 GlyphAtlas::~GlyphAtlas() {
+    Clear();
+}
+
+void GlyphAtlas::Clear() {
     for (Page& p : pages_) {
         if (p.texture && RenderDevice::Owns(p.textureRenderer)) SDL_DestroyTexture(p.texture);
         if (p.pixels) SDL_FreeSurface(p.pixels);
     }
+    pages_.clear();
 }
 
 // A shelf takes glyphs up to a quarter shorter than itself: each size fills shelves of its own

@@ -33,6 +33,8 @@ class GlyphAtlas {
     // stretches a drawn glyph (bilinear), so that drawing the copy needs no scaling.
     bool AddStretched(const GlyphAtlas& from, int page, const SDL_Rect& area, int w, int h,
                       AtlasSlot& out);
+    // Drops every page (their textures must no longer be waiting to be drawn).
+    void Clear();
     // The page's texture on the current renderer, brought up to date; nullptr without one.
     SDL_Texture* PageTexture(int page);
     int pageSize() const { return pageSize_; }

@@ -2,12 +2,14 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Folders.h"
+#include "engine/core/Time.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteBatch.h"
@@ -184,4 +186,22 @@ TEST_F(OffscreenTest, StretchedGlyphsDrawTheSamePixelsAsSdlsStretch) {
         EXPECT_GT(inked, 20);
     }
     EXPECT_GT(Font::StretchedAtlas().pageCount(), 0);
+}
+
+// Text passing through many sizes (a panel popping in) keeps its stretched copies bounded:
+// full pages are dropped at a later frame and the copies made again, drawn the same.
+TEST_F(OffscreenTest, StretchedCopiesOfTextZoomingThroughSizesStayBounded) {
+    Font* font = Font::Get(true, 120);
+    ASSERT_NE(font, nullptr);
+    const DrawnCase settled{8.0f, 40.0f, 0.42f, {1, 1, 1, 1}};
+    const std::vector<Uint32> first = DrawGlyphs(*font, settled, true);
+    int most = 0;
+    for (int i = 0; i < 400; ++i) {
+        ++Time::frameCount;  // each size its own frame, as a zoom draws them
+        DrawGlyphs(*font, {8.0f, 40.0f, 0.3f + i * 0.002f, {1, 1, 1, 1}}, true);
+        most = std::max(most, Font::StretchedAtlas().pageCount());
+    }
+    EXPECT_EQ(most, 4);  // reached the bound, and no further
+    ++Time::frameCount;
+    EXPECT_EQ(DrawGlyphs(*font, settled, true), first);
 }
