@@ -94,11 +94,18 @@ void ExactRasters::DropStale() {
 ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     SDL_Renderer* r = RenderDevice::renderer();
     if (!r || !pixels) return {};
-    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                         pixels->w, pixels->h);
+    const bool opaque = raster::Opaque(pixels);
+    // An opaque look on a window whose pixels have no alpha byte takes the window's format
+    // (the same words, the top byte unused), so SDL copies it as rows instead of converting
+    // each pixel.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* window = SDL_RenderGetWindow(r);
+        opaque && window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888)
+        format = SDL_PIXELFORMAT_RGB888;
+    SDL_Texture* tex = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
     if (!tex) return {};
     SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch);
-    SDL_SetTextureBlendMode(tex, raster::Opaque(pixels) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     DropStale();
     Look look;
     look.key = key;
