@@ -17,27 +17,8 @@ jobs=${1:-4}
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/neon-volley
 
-# Debian source packages, fetched through a private apt set-up with a deb-src line, so the
-# system's own package lists stay as they are (the same set-up as tools/web.sh).
-fetch_sources() {
-  local dir=$1
-  shift
-  local apt=$cache/apt
-  mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources" "$dir"
-  cat >"$apt/sources/debian-src.sources" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  local opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/sources"
-    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache")
-  # apt's download user cannot write into the user's cache folder.
-  [ "$(id -u)" -eq 0 ] && opts+=(-o APT::Sandbox::User=root)
-  apt-get "${opts[@]}" update -qq
-  (cd "$dir" && apt-get "${opts[@]}" source -qq "$@")
-}
+# Debian source packages (fetch_sources), kept apart from the system's own package lists.
+source tools/debian-sources.sh
 
 # The no-op timer: Box2D's own branch for platforms it has no clock for.
 patch_timer() {

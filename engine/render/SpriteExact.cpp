@@ -56,6 +56,33 @@ Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, SDL_Surface*
     SDL_FreeSurface(pixels);
     return {made.texture, tinted, made.spans};
 }
+
+// Where the untinted pixels of a look's shape are kept.
+RasterKey UntintedKey(RasterKey key) {
+    key.tint = 0;
+    return key;
+}
+
+// The look already made for the key, or its white one while the colour keeps changing (then
+// the key becomes the white one, to be made), or nothing while a large picture's size keeps
+// changing (drawn scaled meanwhile). False when the look is to be made.
+bool FindLook(ExactRasters& looks, RasterKey& key, bool large, Sprite::ExactLook& found) {
+    if (const auto hit = looks.Find(key); hit.texture) {
+        found = {hit.texture, true, hit.spans};
+        return true;
+    }
+    RasterKey white = key;
+    white.tint = 0xFFFFFFFF;
+    if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
+        if (const auto hit = looks.Find(white); hit.texture) {
+            found = {hit.texture, false, hit.spans};
+            return true;
+        }
+        key = white;
+    }
+    found = {};
+    return large && looks.ScaleAtDrawTime(key);
+}
 }  // namespace
 
 bool Sprite::DrawsExact() {
@@ -123,17 +150,8 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
                   TintBytes(tint),
                   (mirrorX ? kMirrorX : kWhole) | (mirrorY ? kMirrorY : kWhole),
                   {}};
-    if (const auto hit = looks.Find(key); hit.texture) return {hit.texture, true, hit.spans};
-    RasterKey white = key;
-    white.tint = 0xFFFFFFFF;
-    if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
-        // The colour keeps changing: the white look, coloured at draw time.
-        if (const auto hit = looks.Find(white); hit.texture) return {hit.texture, false, hit.spans};
-        key = white;
-    }
-    if (Large(width, height) && looks.ScaleAtDrawTime(key)) return {};
-    RasterKey baseKey = key;
-    baseKey.tint = 0;
+    if (ExactLook found; FindLook(looks, key, Large(width, height), found)) return found;
+    const RasterKey baseKey = UntintedKey(key);
     SDL_Surface* base = looks.FindBase(baseKey);
     bool kept = base != nullptr;
     if (!base) {
@@ -156,16 +174,8 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
                   TintBytes(tint),
                   kSliced,
                   {s.sourceWidth, s.sourceHeight, s.left, s.right, s.top, s.bottom}};
-    if (const auto hit = looks.Find(key); hit.texture) return {hit.texture, true, hit.spans};
-    RasterKey white = key;
-    white.tint = 0xFFFFFFFF;
-    if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
-        if (const auto hit = looks.Find(white); hit.texture) return {hit.texture, false, hit.spans};
-        key = white;
-    }
-    if (Large(width, height) && looks.ScaleAtDrawTime(key)) return {};
-    RasterKey baseKey = key;
-    baseKey.tint = 0;
+    if (ExactLook found; FindLook(looks, key, Large(width, height), found)) return found;
+    const RasterKey baseKey = UntintedKey(key);
     SDL_Surface* base = looks.FindBase(baseKey);
     bool kept = base != nullptr;
     if (!base) {
@@ -210,13 +220,7 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
     boxHeight = static_cast<int>(std::ceil(width * s + height * c)) + 2;
     ExactRasters& looks = exact();
     RasterKey key{boxWidth, boxHeight, TintBytes(tint), kTurned, {width, height, step}};
-    if (const auto hit = looks.Find(key); hit.texture) return {hit.texture, true, hit.spans};
-    RasterKey white = key;
-    white.tint = 0xFFFFFFFF;
-    if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
-        if (const auto hit = looks.Find(white); hit.texture) return {hit.texture, false, hit.spans};
-        key = white;
-    }
+    if (ExactLook found; FindLook(looks, key, false, found)) return found;
     RasterKey sourceKey{width, height, 0, kWhole, {}};
     SDL_Surface* source = looks.FindBase(sourceKey);
     if (!source) {
