@@ -21,15 +21,19 @@ constexpr int kBuckets[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 20
 // pages, as the play screen draws few sizes.
 constexpr int kStretchedPageSize = 512;
 // Text growing or shrinking (a pop-in, a pulse) passes through many sizes: past this many
-// pages the copies are dropped and made again as they are drawn.
-constexpr int kMostStretchedPages = 4;
+// pages the copies are dropped and made again as they are drawn. A screen whose text needs
+// them all at once (they were all drawn from lately) gets more pages instead, up to a bound.
+constexpr int kFirstStretchedPages = 4;
+constexpr int kMostStretchedPages = 32;
 
 struct Library {
     GlyphAtlas atlas;  // first, so that it outlives the fonts
     GlyphAtlas stretched{kStretchedPageSize};
     std::unordered_map<uint64_t, AtlasSlot> stretchedSlots;
-    int64_t stretchedFullFrame = -1;  // the frame the copies filled their pages, or -1
-    int softwareRenderer = -2;        // the renderer version that answer is for
+    int64_t stretchedFullFrame = -1;            // the frame the copies filled their pages, or -1
+    int stretchedPages = kFirstStretchedPages;  // pages allowed before dropping them
+    std::vector<int64_t> stretchedPageUsed;     // the last frame each page was drawn from
+    int softwareRenderer = -2;                  // the renderer version that answer is for
     bool software = false;
     std::map<int, std::unique_ptr<Font>> fonts;
     std::string face[2] = {"fonts/Comfortaa-Regular", "fonts/Comfortaa-Bold"};
@@ -97,6 +101,15 @@ bool InsideDrawArea(SDL_Renderer* r, const SDL_Rect& d) {
 // surfaces, every draw. The stretch depends only on the glyph and the drawn size, so it is
 // done once, with SDL's own stretch, into a page of copies that then draw unscaled: the same
 // pixels with no allocation. Clipped or turned quads keep SDL's own path.
+namespace {
+// Pages of stretched copies drawn from in this frame or the one before.
+int StretchedPagesInUse(const Library& lib) {
+    int n = 0;
+    for (int64_t frame : lib.stretchedPageUsed) n += frame >= Time::frameCount - 1;
+    return n;
+}
+}  // namespace
+
 void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, Vec2 tr, Vec2 br,
                      Vec2 bl, Color color) {
     Library& lib = Lib();
@@ -124,19 +137,28 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
             if (lib.stretchedFullFrame >= 0 && lib.stretchedFullFrame != Time::frameCount) {
                 lib.stretched.Clear();
                 lib.stretchedSlots.clear();
+                lib.stretchedPageUsed.clear();
                 lib.stretchedFullFrame = -1;
             }
             auto it = lib.stretchedSlots.find(key);
-            if (it == lib.stretchedSlots.end() &&
-                lib.stretched.pageCount() >= kMostStretchedPages) {
-                if (lib.stretchedFullFrame < 0) lib.stretchedFullFrame = Time::frameCount;
-            } else if (it == lib.stretchedSlots.end()) {
+            if (it == lib.stretchedSlots.end() && lib.stretched.pageCount() >= lib.stretchedPages) {
+                if (StretchedPagesInUse(lib) >= lib.stretchedPages - 1 &&
+                    lib.stretchedPages < kMostStretchedPages)
+                    lib.stretchedPages += 2;  // steady need, not a zoom: keep them, add room
+                else if (lib.stretchedFullFrame < 0)
+                    lib.stretchedFullFrame = Time::frameCount;
+            }
+            if (it == lib.stretchedSlots.end() && lib.stretched.pageCount() < lib.stretchedPages) {
                 AtlasSlot slot;
                 slot.page = -1;  // kept as "cannot": the next draw does not try again
                 lib.stretched.AddStretched(lib.atlas, page, s, d.w, d.h, slot);
                 it = lib.stretchedSlots.emplace(key, slot).first;
             }
             if (it != lib.stretchedSlots.end() && it->second.page >= 0) {
+                const size_t used = static_cast<size_t>(it->second.page);
+                if (lib.stretchedPageUsed.size() <= used)
+                    lib.stretchedPageUsed.resize(used + 1, -1);
+                lib.stretchedPageUsed[used] = Time::frameCount;
                 if (SDL_Texture* copy = lib.stretched.PageTexture(it->second.page)) {
                     batch.Quad(copy, tl, tr, br, bl, it->second.uv0, it->second.uv1, color);
                     return;

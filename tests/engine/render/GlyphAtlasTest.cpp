@@ -205,3 +205,39 @@ TEST_F(OffscreenTest, StretchedCopiesOfTextZoomingThroughSizesStayBounded) {
     ++Time::frameCount;
     EXPECT_EQ(DrawGlyphs(*font, settled, true), first);
 }
+
+// A screen whose text needs more copies than that at once keeps them: dropping them every
+// frame would make them all again every frame.
+TEST_F(OffscreenTest, StretchedCopiesAScreenNeedsAtOnceAreKept) {
+    Font* font = Font::Get(true, 120);
+    ASSERT_NE(font, nullptr);
+    auto drawScreen = [&] {
+        SDL_Renderer* r = RenderDevice::renderer();
+        SpriteBatch batch;
+        batch.Begin(r);
+        for (int i = 0; i < 160; ++i) {
+            const float scale = 0.3f + i * 0.004f;
+            for (char ch : std::string("0123456789")) {
+                const Glyph* g = font->GetGlyph(static_cast<unsigned char>(ch));
+                if (!g || g->empty) continue;
+                Vec2 tl{10, 10}, br{10 + g->width * scale, 10 + g->height * scale};
+                Font::DrawGlyph(batch, g->page, g->uv0, g->uv1, tl, {br.x, tl.y}, br, {tl.x, br.y},
+                                {1, 1, 1, 1});
+            }
+        }
+        batch.End();
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        ++Time::frameCount;
+        drawScreen();
+    }
+    const int pages = Font::StretchedAtlas().pageCount();
+    EXPECT_GT(pages, 4);
+    const long long uploaded = Font::StretchedAtlas().uploadedPixels();
+    for (int frame = 0; frame < 3; ++frame) {
+        ++Time::frameCount;
+        drawScreen();
+    }
+    EXPECT_EQ(Font::StretchedAtlas().pageCount(), pages);
+    EXPECT_EQ(Font::StretchedAtlas().uploadedPixels(), uploaded);  // nothing made again
+}
