@@ -54,7 +54,7 @@ ExactRasters::Hit ExactRasters::Find(const RasterKey& key) {
     for (Look& l : looks_)
         if (l.texture && l.key == key) {
             if (!RenderDevice::Owns(l.renderer)) {
-                l.texture = nullptr;  // its renderer is gone: make it again
+                Release(l);  // its renderer is gone, and the texture with it: make it again
                 return {};
             }
             l.lastUse = Time::frameCount;
@@ -140,14 +140,9 @@ bool ExactRasters::ColourAtDrawTime(const RasterKey& missing) {
         shape.tint = l.key.tint;
         return l.key == shape;
     });
-    if (recoloured && missing.tint != lastMissTint_) {
-        recoloured_[recolouredNext_] = Time::frameCount;
-        recolouredNext_ = (recolouredNext_ + 1) % 16;
-    }
+    if (recoloured && missing.tint != lastMissTint_) recoloured_.Note(Time::frameCount);
     lastMissTint_ = missing.tint;
-    // The oldest of the last sixteen new colours, counted only once sixteen came.
-    const int64_t oldest = recoloured_[recolouredNext_];
-    return oldest > 0 && Time::frameCount - oldest < kChurnFrames;
+    return recoloured_.AllWithin(Time::frameCount, kChurnFrames);
 }
 
 bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing) {
@@ -157,13 +152,8 @@ bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing) {
     lastMissHeight_ = missing.height;
     // Many sizes in one frame are many pictures of one kind (a scene being built), not one
     // changing: a frame counts once.
-    const int64_t last = resized_[(resizedNext_ + 1) % 2];
-    if (newSize && last != now) {
-        resized_[resizedNext_] = now;
-        resizedNext_ = (resizedNext_ + 1) % 2;
-    }
-    const int64_t oldest = resized_[resizedNext_];
-    return oldest > 0 && now - oldest < kResizeFrames;
+    if (newSize && resized_.last() != now) resized_.Note(now);
+    return resized_.AllWithin(now, kResizeFrames);
 }
 
 namespace raster {

@@ -81,16 +81,29 @@ class ExactRasters {
     void ForgetOtherWindowSizes();
     void Release(Look& look);
 
+    // The frames of the last N changes seen: changing steadily while the oldest is recent.
+    template <int N>
+    struct Changes {
+        int64_t frames[N] = {};
+        int next = 0;
+        void Note(int64_t frame) {
+            frames[next] = frame;
+            next = (next + 1) % N;
+        }
+        int64_t last() const { return frames[(next + N - 1) % N]; }
+        bool AllWithin(int64_t now, int64_t window) const {
+            return frames[next] > 0 && now - frames[next] < window;  // only once N came
+        }
+    };
+
     std::vector<Look> looks_;
-    int64_t recoloured_[16] = {};  // frames of the last new colours asked for, a ring
-    int recolouredNext_ = 0;
+    Changes<16> recoloured_;  // new colours asked for
     uint32_t lastMissTint_ = 0xFFFFFFFF;
-    int64_t resized_[2] = {};  // frames in which a new size was asked for, a ring
-    int resizedNext_ = 0;
+    Changes<2> resized_;  // frames in which a new size was asked for
     int lastMissWidth_ = 0, lastMissHeight_ = 0;
     size_t bytes_ = 0;
-    int windowSize_ = -1;
-    int64_t lastSweep_ = 0;  // the window size version the looks were made for
+    int windowSize_ = -1;    // the window size version the looks were made for
+    int64_t lastSweep_ = 0;  // frame of the last sweep for stale looks
 };
 
 // Pixel work on ARGB8888 surfaces for those looks.

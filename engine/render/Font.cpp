@@ -33,8 +33,6 @@ struct Library {
     int64_t stretchedFullFrame = -1;            // the frame the copies filled their pages, or -1
     int stretchedPages = kFirstStretchedPages;  // pages allowed before dropping them
     std::vector<int64_t> stretchedPageUsed;     // the last frame each page was drawn from
-    int softwareRenderer = -2;                  // the renderer version that answer is for
-    bool software = false;
     std::map<int, std::unique_ptr<Font>> fonts;
     std::string face[2] = {"fonts/Comfortaa-Regular", "fonts/Comfortaa-Bold"};
     bool failed[2] = {false, false};
@@ -62,16 +60,6 @@ const GlyphAtlas& Font::StretchedAtlas() {
 }
 
 namespace {
-bool SoftwareRenderer(Library& lib, SDL_Renderer* r) {
-    if (lib.softwareRenderer != RenderDevice::rendererVersion()) {
-        SDL_RendererInfo info{};
-        lib.software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-        lib.softwareRenderer = RenderDevice::rendererVersion();
-        if (lib.stretchedSlots.empty()) lib.stretchedSlots.reserve(512);
-    }
-    return lib.software;
-}
-
 // Where SDL's software renderer puts an upright quad, as it computes it: the rectangle from
 // the first to the third corner, each figure truncated, then moved by the viewport.
 bool InsideDrawArea(SDL_Renderer* r, const SDL_Rect& d) {
@@ -117,7 +105,7 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
     if (!tex) return;
     SDL_Renderer* r = RenderDevice::renderer();
     const bool upright = tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x;
-    if (upright && SoftwareRenderer(lib, r) && br.x > tl.x && br.y > tl.y) {
+    if (upright && RenderDevice::drawsOnProcessor() && br.x > tl.x && br.y > tl.y) {
         const float size = static_cast<float>(lib.atlas.pageSize());
         SDL_Rect s;
         s.x = static_cast<int>(uv0.x * size);
@@ -152,6 +140,7 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
                 AtlasSlot slot;
                 slot.page = -1;  // kept as "cannot": the next draw does not try again
                 lib.stretched.AddStretched(lib.atlas, page, s, d.w, d.h, slot);
+                if (lib.stretchedSlots.bucket_count() < 512) lib.stretchedSlots.reserve(512);
                 it = lib.stretchedSlots.emplace(key, slot).first;
             }
             if (it != lib.stretchedSlots.end() && it->second.page >= 0) {

@@ -83,33 +83,29 @@ void ParticleSystem::DrawScreen(SpriteBatch& batch, const Affine2D& canvasToPixe
     if (alive_ == 0) return;
     float ppu = std::sqrt(
         std::fabs(canvasToPixels.a * canvasToPixels.d - canvasToPixels.b * canvasToPixels.c));
+    // On a renderer that draws on the processor each spark is a look of the picture at its
+    // whole-pixel size, coloured at draw time: a shrinking spark passes through a few sizes,
+    // and each copies unscaled. Elsewhere one raster serves every size.
     const SpriteRef& pic = sprite ? sprite : Sprite::SoftDot();
-    if (pic && Sprite::DrawsExact()) {
-        // Whole-pixel sizes from looks of the picture, coloured at draw time: a shrinking
-        // spark passes through a few sizes, and each copies unscaled.
-        for (int i = 0; i < alive_; ++i) {
-            const Particle& p = particles_[i];
-            const float t = p.age / p.life;
-            const int size =
-                static_cast<int>(std::lround(Lerp(burst.sizeStart, burst.sizeEnd, t) * ppu));
-            if (size <= 0) continue;
-            SDL_Texture* look = pic->Exact(size, size, Color::White()).texture;
-            if (!look) continue;
-            const Vec2 c = canvasToPixels.Apply(p.position);
-            const float x0 = std::round(c.x - size * 0.5f), y0 = std::round(c.y - size * 0.5f);
-            batch.Rect(look, x0, y0, x0 + size, y0 + size, {0, 0}, {1, 1},
-                       Lerp(burst.colorStart, burst.colorEnd, t));
-        }
-        return;
-    }
-    SDL_Texture* tex = Texture(std::max(burst.sizeStart, burst.sizeEnd) * ppu);
-    if (!tex) return;
+    const bool exact = pic && Sprite::DrawsExact();
+    SDL_Texture* shared = exact ? nullptr : Texture(std::max(burst.sizeStart, burst.sizeEnd) * ppu);
+    if (!exact && !shared) return;
     for (int i = 0; i < alive_; ++i) {
         const Particle& p = particles_[i];
-        float t = p.age / p.life;
-        float half = Lerp(burst.sizeStart, burst.sizeEnd, t) * 0.5f * ppu;
-        if (half <= 0) continue;
+        const float t = p.age / p.life;
+        float size = Lerp(burst.sizeStart, burst.sizeEnd, t) * ppu;
         Vec2 c = canvasToPixels.Apply(p.position);
+        SDL_Texture* tex = shared;
+        if (exact) {
+            size = std::round(size);
+            if (size > 0)
+                tex = pic->Exact(static_cast<int>(size), static_cast<int>(size), Color::White())
+                          .texture;
+            c = {std::round(c.x - size * 0.5f) + size * 0.5f,
+                 std::round(c.y - size * 0.5f) + size * 0.5f};
+        }
+        const float half = size * 0.5f;
+        if (half <= 0 || !tex) continue;
         batch.Rect(tex, c.x - half, c.y - half, c.x + half, c.y + half, {0, 0}, {1, 1},
                    Lerp(burst.colorStart, burst.colorEnd, t));
     }

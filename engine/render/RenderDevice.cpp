@@ -1,5 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
+#include <SDL.h>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Window.h"
 
@@ -24,6 +26,20 @@ int RenderDevice::rendererVersion() {
 int RenderDevice::sizeVersion() {
     Window* w = CurrentWindow();
     return w ? w->sizeVersion() : 0;
+}
+
+bool RenderDevice::drawsOnProcessor() {
+    // Asked at every sprite and glyph drawn: the answer is kept per renderer.
+    static int version = -2;
+    static bool software = false;
+    const int now = rendererVersion();
+    if (now != version) {
+        version = now;
+        SDL_RendererInfo info{};
+        SDL_Renderer* r = renderer();
+        software = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    }
+    return software;
 }
 
 bool RenderDevice::Owns(int textureRendererVersion) {

@@ -10,6 +10,8 @@ class RenderDevice {
     static SDL_Renderer* renderer();  // nullptr without a drawing window
     static int rendererVersion();     // -1 without one
     static int sizeVersion();         // the window's size version
+    // True when the renderer is SDL's software one, which draws on the processor.
+    static bool drawsOnProcessor();
     // True when a texture made for that renderer version is still alive.
     static bool Owns(int textureRendererVersion);
 };

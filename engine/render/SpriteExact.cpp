@@ -86,16 +86,7 @@ bool FindLook(ExactRasters& looks, RasterKey& key, bool large, Sprite::ExactLook
 }  // namespace
 
 bool Sprite::DrawsExact() {
-    static int version = -2;
-    static bool software = false;
-    const int now = RenderDevice::rendererVersion();
-    if (now != version) {
-        version = now;
-        SDL_RendererInfo info{};
-        SDL_Renderer* r = RenderDevice::renderer();
-        software = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    }
-    return software;
+    return RenderDevice::drawsOnProcessor();
 }
 
 ExactRasters& Sprite::exact() {

@@ -80,12 +80,12 @@ void Image::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Re
     float ys[4] = {r.y, r.y + B, r.y + r.height - T, r.y + r.height};
     float us[4] = {0, b.left / natural.x, 1 - b.right / natural.x, 1};
     float vs[4] = {1, 1 - b.bottom / natural.y, b.top / natural.y, 0};  // texture v runs down
-    // The slices' corners in pixels, shared by neighbouring slices. Unrotated, they sit on
-    // whole pixels: a renderer that rounds each quad's position and size apart (the software
-    // one does) would otherwise open one-pixel seams between the slices.
     SDL_Texture* tex =
         pic->TextureFor(natural.x * unitsPerSourcePx * sx, natural.y * unitsPerSourcePx * sy);
     if (!tex) return;
+    // The slices' corners in pixels, shared by neighbouring slices. Unrotated, they sit on
+    // whole pixels: a renderer that rounds each quad's position and size apart (the software
+    // one does) would otherwise open one-pixel seams between the slices.
     Vec2 corner[4][4];
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) {
