@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ExactRasters.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/VectorPicture.h"
 
 namespace engine {
 namespace {
@@ -112,25 +113,21 @@ bool SvgSize(const std::string& svgText, int& width, int& height, bool& wellForm
 SpriteRef Sprite::FromSvg(const std::string& svgText, const std::string& name) {
     int width = 0, height = 0;
     bool wellFormed = false;
-    if (!SvgSize(svgText, width, height, wellFormed)) {
-        // Rasterising once at the document's own size tells its size and proves it parses.
-        SDL_RWops* rw = wellFormed
-                            ? SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()))
-                            : nullptr;
-        SDL_Surface* probe = rw ? IMG_LoadSVG_RW(rw) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        if (!probe || probe->w <= 0 || probe->h <= 0) {
-            if (probe) SDL_FreeSurface(probe);
-            Log::Error("Cannot read the vector picture " + name);
-            return nullptr;
-        }
-        width = probe->w;
-        height = probe->h;
-        SDL_FreeSurface(probe);
+    const bool sized = SvgSize(svgText, width, height, wellFormed);
+    // Parsed once here, for its size when the root does not say it in pixels and for every
+    // raster after.
+    auto picture = wellFormed ? VectorPicture::Parse(svgText) : nullptr;
+    if (!picture) {
+        Log::Error("Cannot read the vector picture " + name);
+        return nullptr;
+    }
+    if (!sized) {
+        width = picture->width();
+        height = picture->height();
     }
     SpriteRef s(new Sprite());
     s->name_ = name;
-    s->svg_ = svgText;
+    s->vector_ = std::move(picture);
     s->width_ = width;
     s->height_ = height;
     return s;
@@ -205,15 +202,10 @@ bool Sprite::Rasterise(int width, int height) {
     if (!r) return false;
     SDL_Surface* surface = nullptr;
     if (isVector()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
-        surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        surface = VectorAt(width, height);
+        if (!surface) return false;
     } else {
         surface = bitmap_;
-    }
-    if (!surface) {
-        Log::Error("Cannot rasterise the picture " + name_);
-        return false;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r, surface);
     int w = surface->w, h = surface->h;
@@ -233,6 +225,12 @@ bool Sprite::Rasterise(int width, int height) {
     ++rasterCount_;
     lastRasterWidth_ = w;
     return true;
+}
+
+SDL_Surface* Sprite::VectorAt(int width, int height) {
+    SDL_Surface* surface = vector_ ? vector_->Rasterise(width, height) : nullptr;
+    if (!surface) Log::Error("Cannot rasterise the picture " + name_);
+    return surface;
 }
 
 SDL_Texture* Sprite::TextureFor(float pixelWidth, float pixelHeight) {

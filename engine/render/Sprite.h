@@ -12,6 +12,7 @@ struct SDL_Surface;
 namespace engine {
 
 class ExactRasters;
+class VectorPicture;
 struct PixelSpan;
 
 class Sprite;
@@ -23,8 +24,8 @@ struct SpriteBorder {
     bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
 };
 
-// A picture. Vector pictures (SVG) keep their source and are rasterised at the size they are
-// drawn at, again when the window size changes; bitmaps (PNG) are uploaded once.
+// A picture. Vector pictures (SVG) keep their parsed document and are rasterised at the size
+// they are drawn at, again when the window size changes; bitmaps (PNG) are uploaded once.
 class Sprite {
   public:
     // "images/ball_skin_03": tries .svg then .png under the assets folder; cached by path.
@@ -51,7 +52,7 @@ class Sprite {
     // Natural size in source pixels (an SVG's own document size).
     Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     float aspect() const { return height_ > 0 ? static_cast<float>(width_) / height_ : 1.0f; }
-    bool isVector() const { return !svg_.empty(); }
+    bool isVector() const { return vector_ != nullptr; }
 
     void SetBorder(float left, float bottom, float right, float top) {
         border_ = {left, bottom, right, top};
@@ -99,13 +100,16 @@ class Sprite {
     Sprite() = default;
     bool Rasterise(int width, int height);
     SDL_Surface* WholeAt(int width, int height);  // ARGB8888, the caller's
+    // The vector picture rasterised to fit width x height (ARGB8888, the caller's); nullptr,
+    // with the error logged, when that fails.
+    SDL_Surface* VectorAt(int width, int height);
     ExactRasters& exact();
     void DropIdleTexture();
     void DropTexture();
 
     std::string name_;
-    std::string svg_;                // vector source
-    SDL_Surface* bitmap_ = nullptr;  // bitmap source (kept for renderer changes)
+    std::unique_ptr<VectorPicture> vector_;  // vector source, parsed
+    SDL_Surface* bitmap_ = nullptr;          // bitmap source (kept for renderer changes)
     int width_ = 0, height_ = 0;
     SpriteBorder border_;
     SDL_Texture* texture_ = nullptr;

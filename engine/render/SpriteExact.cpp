@@ -1,6 +1,5 @@
 // Pictures prepared at their exact drawn size for renderers that draw on the processor.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -112,17 +111,10 @@ SDL_Surface* Sprite::WholeAt(int width, int height) {
             std::max(static_cast<float>(width) / width_, static_cast<float>(height) / height_);
         const int w = std::max(1, static_cast<int>(std::ceil(width_ * scale - 0.01f)));
         const int h = std::max(1, static_cast<int>(std::ceil(height_ * scale - 0.01f)));
-        SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
-        SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        if (!drawn) {
-            Log::Error("Cannot rasterise the picture " + name_);
-            return nullptr;
-        }
+        source = VectorAt(w, h);  // ARGB8888 already
+        if (!source) return nullptr;
         ++rasterCount_;
         lastRasterWidth_ = width;
-        source = Copy(drawn);
-        SDL_FreeSurface(drawn);
     } else {
         source = Copy(bitmap_);
     }
