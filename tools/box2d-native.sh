@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Box2D 2.4.1 for the native build: Debian's own source package, built static and Release
-# with its step timer made a no-op, kept in ${XDG_CACHE_HOME:-~/.cache}/neon-volley/.
+# with its step timer made a no-op and the two patches of tools/box2d-patches/, kept in
+# ${XDG_CACHE_HOME:-~/.cache}/neon-volley/.
 #   tools/box2d-native.sh [JOBS]   build it once, then print the install prefix on stdout
 # Exits non-zero (after one line on stderr) when the source cannot be fetched or built; the
 # caller then uses the system's libbox2d-dev, which simulates exactly the same.
@@ -11,6 +12,11 @@
 # fallback for unknown platforms (Reset does nothing, GetMilliseconds returns 0) replaces
 # the body of b2_timer.cpp; nothing else in the library changes, so every step gives the
 # same numbers as the system package.
+#
+# The patches only make the same work cheaper (docs/design-notes.md): pair-bits.diff lets the
+# broad phase skip parts of its tree whose filter bits cannot meet the moved proxy's, which
+# the contact filter would turn down anyway; toi-scan.diff has SolveTOI look for the earliest
+# impact in a flat array of the cached times rather than by walking the contact list.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-4}
@@ -44,6 +50,11 @@ float b2Timer::GetMilliseconds() const
 EOF
 }
 
+# One of tools/box2d-patches/ onto the source; any hunk that does not apply exactly fails.
+apply_patch() {
+  patch -d "$1" -p1 --batch --forward --fuzz=0 --silent <"tools/box2d-patches/$2.diff"
+}
+
 build_box2d() {
   local work=$deps/src
   rm -rf "$deps"
@@ -52,6 +63,8 @@ build_box2d() {
   local src
   src=$(echo "$work"/box2d-2.4.1)
   patch_timer "$src"
+  apply_patch "$src" pair-bits
+  apply_patch "$src" toi-scan
   # -O2 as Debian builds it; -fPIC so the static library may go into shared objects too.
   cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -64,7 +77,8 @@ build_box2d() {
 }
 
 # The recipe and the compiler name the cache, so either changing builds afresh.
-recipe=$( (declare -f fetch_sources patch_timer build_box2d; c++ --version | head -1) | sha1sum)
+recipe=$( (declare -f fetch_sources patch_timer apply_patch build_box2d; cat tools/box2d-patches/*.diff
+  c++ --version | head -1) | sha1sum)
 deps=$cache/box2d-native-${recipe:0:12}
 prefix=$deps/prefix
 if [ ! -e "$deps/done" ]; then
@@ -79,6 +93,6 @@ if [ ! -e "$deps/done" ]; then
     echo "Box2D could not be fetched or built (logs under $deps/src); using the system's libbox2d-dev" >&2
     exit 1
   fi
-  echo "Box2D without its timers built in $((SECONDS - started)) s into $prefix" >&2
+  echo "Box2D without its timers, with its patches, built in $((SECONDS - started)) s into $prefix" >&2
 fi
 echo "$prefix"

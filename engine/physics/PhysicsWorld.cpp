@@ -24,6 +24,9 @@ bool Physics2D::queriesHitTriggers = false;
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
     world_->SetContactListener(this);
     world_->SetContactFilter(this);
+#ifdef B2_BROAD_PHASE_MATCHES_BITS
+    rejectsUnmatchedBits = true;  // ShouldCollide begins with Box2D's own bit test
+#endif
     UpdateFilters();
 }
 
@@ -64,12 +67,14 @@ void PhysicsWorld::UpdateFilters() {
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !LayersCollide(a, b); }
 
-// Called for every pair the broad phase finds (most of them two balls): the filter bits sit in
-// the fixtures Box2D has just read, so only a pair of two shared-bit layers looks further.
+// Called for every pair the broad phase finds: the filter bits sit in the fixtures Box2D has
+// just read, so only a pair of two shared-bit layers looks further. Every pair Box2D's own
+// filter turns down is turned down here too, which lets the broad phase skip them unasked.
 bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     Collider2D* ca = ColliderOf(a);
     Collider2D* cb = ColliderOf(b);
-    if (!ca || !cb) return true;  // fixtures made on the b2World directly obey no layers
+    // Fixtures made on the b2World directly obey no layers, only their own b2Filter.
+    if (!ca || !cb) return b2ContactFilter::ShouldCollide(a, b);
     const b2Filter& fa = a->GetFilterData();
     const b2Filter& fb = b->GetFilterData();
     if (!(fa.maskBits & fb.categoryBits) || !(fb.maskBits & fa.categoryBits)) return false;
