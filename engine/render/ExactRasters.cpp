@@ -99,8 +99,7 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     // (the same words, the top byte unused), so SDL copies it as rows instead of converting
     // each pixel.
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_Window* window = SDL_RenderGetWindow(r);
-        opaque && window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888)
+    if (opaque && RenderDevice::targetFormat() == SDL_PIXELFORMAT_RGB888)
         format = SDL_PIXELFORMAT_RGB888;
     SDL_Texture* tex = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
     if (!tex) return {};
@@ -163,12 +162,16 @@ SDL_Surface* NewSurface(int width, int height) {
 }
 
 void Tint(SDL_Surface* s, uint32_t tint) {
+    Tint(s, SDL_Rect{0, 0, s->w, s->h}, tint);
+}
+
+void Tint(SDL_Surface* s, const SDL_Rect& area, uint32_t tint) {
     if (tint == 0xFFFFFFFF) return;
     const Uint32 ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF,
                  tb = tint & 0xFF;
-    for (int y = 0; y < s->h; ++y) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
         Uint32* row = Row(s, y);
-        for (int x = 0; x < s->w; ++x) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
             const Uint32 p = row[x];
             const Uint32 a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255,
                          g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Texture;
 
@@ -112,6 +113,7 @@ namespace raster {
 SDL_Surface* NewSurface(int width, int height);
 // Multiplies each pixel by the tint's ARGB bytes, as SDL's own colour and alpha modulation do.
 void Tint(SDL_Surface* surface, uint32_t tintArgb);
+void Tint(SDL_Surface* surface, const SDL_Rect& area, uint32_t tintArgb);
 // The picture turned by that angle (radians, clockwise on screen) about its centre into the
 // middle of dst, sampled bilinearly (colours weighted by their alpha).
 void Rotate(SDL_Surface* src, float radians, SDL_Surface* dst);

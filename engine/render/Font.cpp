@@ -25,11 +25,31 @@ constexpr int kStretchedPageSize = 512;
 // them all at once (they were all drawn from lately) gets more pages instead, up to a bound.
 constexpr int kFirstStretchedPages = 4;
 constexpr int kMostStretchedPages = 32;
+// Copies are coloured too: SDL modulates through its slowest blitter. Text fading through
+// colours would make copies a frame, so only this many colours in use are baked; more (or any
+// text not fully opaque) is coloured at draw time.
+constexpr size_t kBakedColours = 16;
+constexpr int64_t kColourIdleFrames = 60;
+constexpr uint32_t kUncoloured = 0xFFFFFFFF;
+
+// A stretched copy: where it comes from, the size it is drawn at and its colour.
+struct CopyKey {
+    uint64_t where = 0;
+    uint32_t tint = kUncoloured;
+    bool operator==(const CopyKey& o) const { return where == o.where && tint == o.tint; }
+};
+struct CopyKeyHash {
+    size_t operator()(const CopyKey& k) const {
+        return std::hash<uint64_t>()(k.where ^
+                                     (static_cast<uint64_t>(k.tint) * 0x9E3779B97F4A7C15ull));
+    }
+};
 
 struct Library {
     GlyphAtlas atlas;  // first, so that it outlives the fonts
     GlyphAtlas stretched{kStretchedPageSize};
-    std::unordered_map<uint64_t, AtlasSlot> stretchedSlots;
+    std::unordered_map<CopyKey, AtlasSlot, CopyKeyHash> stretchedSlots;
+    std::vector<std::pair<uint32_t, int64_t>> bakedColours;  // colour, last frame drawn
     int64_t stretchedFullFrame = -1;            // the frame the copies filled their pages, or -1
     int stretchedPages = kFirstStretchedPages;  // pages allowed before dropping them
     std::vector<int64_t> stretchedPageUsed;     // the last frame each page was drawn from
@@ -86,10 +106,31 @@ bool InsideDrawArea(SDL_Renderer* r, const SDL_Rect& d) {
 }  // namespace
 
 // SDL's software renderer stretches a glyph drawn at another size through two temporary
-// surfaces, every draw. The stretch depends only on the glyph and the drawn size, so it is
-// done once, with SDL's own stretch, into a page of copies that then draw unscaled: the same
-// pixels with no allocation. Clipped or turned quads keep SDL's own path.
+// surfaces, every draw, and colours one through its slowest blitter. The stretch depends only
+// on the glyph and the drawn size, so it is done once, with SDL's own stretch, into a page of
+// copies that then draw unscaled: the same pixels with no allocation. Opaque coloured text
+// gets copies with the colour in them (within a level or two of SDL's own modulated blend).
+// Clipped or turned quads keep SDL's own path.
 namespace {
+// True when glyphs of this opaque colour get coloured copies: it is one of the few colours
+// drawn lately, or there is room for it among them.
+bool BakesColour(Library& lib, uint32_t tint) {
+    const int64_t now = Time::frameCount;
+    for (auto& c : lib.bakedColours)
+        if (c.first == tint) {
+            c.second = now;
+            return true;
+        }
+    auto idle = [now](const std::pair<uint32_t, int64_t>& c) {
+        return now - c.second > kColourIdleFrames;
+    };
+    lib.bakedColours.erase(std::remove_if(lib.bakedColours.begin(), lib.bakedColours.end(), idle),
+                           lib.bakedColours.end());
+    if (lib.bakedColours.size() >= kBakedColours) return false;
+    lib.bakedColours.emplace_back(tint, now);
+    return true;
+}
+
 // Pages of stretched copies drawn from in this frame or the one before.
 int StretchedPagesInUse(const Library& lib) {
     int n = 0;
@@ -114,12 +155,23 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
         s.h = static_cast<int>(uv1.y * size - s.y);
         SDL_Rect d{static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x - tl.x),
                    static_cast<int>(br.y - tl.y)};
-        if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0 && (s.w != d.w || s.h != d.h) && d.w < 4096 &&
-            d.h < 4096 && InsideDrawArea(r, d)) {
-            const uint64_t key = static_cast<uint64_t>(page) << 48 |
-                                 static_cast<uint64_t>(s.x) << 36 |
-                                 static_cast<uint64_t>(s.y) << 24 |
-                                 static_cast<uint64_t>(d.w) << 12 | static_cast<uint64_t>(d.h);
+        const SDL_Color c = ColorBytes(color);
+        const uint32_t tint = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+                              static_cast<uint32_t>(c.g) << 8 | c.b;
+        const bool coloured = tint != kUncoloured && c.a == 255;
+        const bool scaled = s.w != d.w || s.h != d.h;
+        if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0 && d.w < 4096 && d.h < 4096 &&
+            (scaled || coloured) && InsideDrawArea(r, d)) {
+            const bool bake = coloured && BakesColour(lib, tint);
+            if (!scaled && !bake) {
+                batch.Quad(tex, tl, tr, br, bl, uv0, uv1, color);
+                return;
+            }
+            CopyKey key;
+            key.where = static_cast<uint64_t>(page) << 48 | static_cast<uint64_t>(s.x) << 36 |
+                        static_cast<uint64_t>(s.y) << 24 | static_cast<uint64_t>(d.w) << 12 |
+                        static_cast<uint64_t>(d.h);
+            if (bake) key.tint = tint;
             // Full copies are dropped only in a later frame: this frame's quads may still use
             // their pages.
             if (lib.stretchedFullFrame >= 0 && lib.stretchedFullFrame != Time::frameCount) {
@@ -139,7 +191,7 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
             if (it == lib.stretchedSlots.end() && lib.stretched.pageCount() < lib.stretchedPages) {
                 AtlasSlot slot;
                 slot.page = -1;  // kept as "cannot": the next draw does not try again
-                lib.stretched.AddStretched(lib.atlas, page, s, d.w, d.h, slot);
+                lib.stretched.AddStretched(lib.atlas, page, s, d.w, d.h, key.tint, slot);
                 if (lib.stretchedSlots.bucket_count() < 512) lib.stretchedSlots.reserve(512);
                 it = lib.stretchedSlots.emplace(key, slot).first;
             }
@@ -149,7 +201,8 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
                     lib.stretchedPageUsed.resize(used + 1, -1);
                 lib.stretchedPageUsed[used] = Time::frameCount;
                 if (SDL_Texture* copy = lib.stretched.PageTexture(it->second.page)) {
-                    batch.Quad(copy, tl, tr, br, bl, it->second.uv0, it->second.uv1, color);
+                    batch.Quad(copy, tl, tr, br, bl, it->second.uv0, it->second.uv1,
+                               bake ? Color::White() : color);
                     return;
                 }
             }

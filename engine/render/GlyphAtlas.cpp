@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/render/ExactRasters.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -101,14 +102,21 @@ bool GlyphAtlas::Add(SDL_Surface* glyph, AtlasSlot& out) {
 }
 
 bool GlyphAtlas::AddStretched(const GlyphAtlas& from, int fromPage, const SDL_Rect& area, int w,
-                              int h, AtlasSlot& out) {
+                              int h, uint32_t tint, AtlasSlot& out) {
     if (fromPage < 0 || fromPage >= from.pageCount() || w <= 0 || h <= 0) return false;
     int page = 0;
     SDL_Rect at;
     if (!Cell(w, h, page, at)) return false;
     SDL_Surface* src = from.pages_[fromPage].pixels;
     SDL_Rect srcArea = area;
-    if (SDL_SoftStretchLinear(src, &srcArea, pages_[page].pixels, &at) != 0) return false;
+    SDL_Surface* dst = pages_[page].pixels;
+    if (area.w == w && area.h == h) {
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+        if (SDL_BlitSurface(src, &srcArea, dst, &at) != 0) return false;
+    } else if (SDL_SoftStretchLinear(src, &srcArea, dst, &at) != 0) {
+        return false;
+    }
+    raster::Tint(dst, at, tint);
     SlotFor(page, at, out);
     return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,9 +31,10 @@ class GlyphAtlas {
     // Copies the glyph's pixels in, with a transparent border; false when it cannot fit.
     bool Add(SDL_Surface* glyph, AtlasSlot& out);
     // Adds the area of another atlas's page stretched to w x h as SDL's software renderer
-    // stretches a drawn glyph (bilinear), so that drawing the copy needs no scaling.
+    // stretches a drawn glyph (bilinear), so that drawing the copy needs no scaling, and
+    // coloured by the ARGB tint as SDL's colour modulation would colour it at draw time.
     bool AddStretched(const GlyphAtlas& from, int page, const SDL_Rect& area, int w, int h,
-                      AtlasSlot& out);
+                      uint32_t tint, AtlasSlot& out);
     // Drops every page (their textures must no longer be waiting to be drawn).
     void Clear();
     // The page's texture on the current renderer, brought up to date; nullptr without one.

@@ -42,6 +42,13 @@ bool RenderDevice::drawsOnProcessor() {
     return software;
 }
 
+unsigned RenderDevice::targetFormat() {
+    Window* w = CurrentWindow();
+    if (!w) return 0;
+    if (w->offscreen()) return w->surface()->format->format;
+    return w->sdlWindow() ? SDL_GetWindowPixelFormat(w->sdlWindow()) : 0;
+}
+
 bool RenderDevice::Owns(int textureRendererVersion) {
     return textureRendererVersion >= 0 && textureRendererVersion == rendererVersion();
 }

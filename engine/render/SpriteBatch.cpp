@@ -1,12 +1,10 @@
 #include "engine/render/SpriteBatch.h"
 
 namespace engine {
-namespace {
-SDL_Color ToBytes(Color c) {
+SDL_Color ColorBytes(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
-}  // namespace
 
 void SpriteBatch::Begin(SDL_Renderer* renderer) {
     renderer_ = renderer;
@@ -31,7 +29,7 @@ void SpriteBatch::Quad(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl,
         Flush();
         texture_ = texture;
     }
-    SDL_Color c = ToBytes(color);
+    SDL_Color c = ColorBytes(color);
     if (c.a < 255) translucent_ = true;
     int base = static_cast<int>(vertices_.size());
     vertices_.push_back({{tl.x, tl.y}, c, {uv0.x, uv0.y}});

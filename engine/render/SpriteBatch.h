@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// A colour as the renderer gets it: bytes, rounded.
+SDL_Color ColorBytes(Color c);
+
 // Collects textured, tinted triangles and sends each run that shares a texture (and clip) to
 // the renderer in one geometry call. Buffers are kept between frames, so steady drawing
 // allocates nothing. Coordinates are renderer pixels (top-left origin of the viewport).

@@ -32,12 +32,16 @@ Key MapKey(SDL_Keycode k) {
         default: return Key::Unknown;
     }
 }
+
+// Offscreen frames take the format windows give the software renderer (X11's and the
+// browser's canvas: 32-bit words without alpha), so they are drawn by the same blitters.
+constexpr Uint32 kOffscreenFormat = SDL_PIXELFORMAT_RGB888;
 }  // namespace
 
 Window::Window(const EngineConfig& config) {
     if (config.headless) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, config.width, config.height, 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+                                                  kOffscreenFormat);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
         if (!renderer_) Log::Error(std::string("Cannot make an offscreen surface: ") + SDL_GetError());
         rendererVersion_ = ++gRendererCount;
@@ -110,7 +114,7 @@ void Window::Resize(int width, int height) {
     if (surface_) {
         if (renderer_) SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kOffscreenFormat);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         rendererVersion_ = ++gRendererCount;
     } else if (window_) {

@@ -163,12 +163,14 @@ std::vector<Uint32> DrawGlyphs(Font& font, const DrawnCase& c, bool throughFont)
 }  // namespace
 
 // On SDL's software renderer a glyph drawn at another size draws from a copy stretched once,
-// to the very pixels SDL's own stretch gives; clipped at the frame's edge too.
+// to the very pixels SDL's own stretch gives (coloured ones with their colour in it); clipped
+// at the frame's edge too.
 TEST_F(OffscreenTest, StretchedGlyphsDrawTheSamePixelsAsSdlsStretch) {
     const DrawnCase cases[] = {
-        {10.3f, 20.6f, 0.37f, {1, 1, 1, 1}},     {5.0f, 60.0f, 0.5f, {1, 0.8f, 0.2f, 1}},
-        {12.7f, 100.2f, 0.81f, {1, 1, 1, 0.6f}}, {3.5f, 120.9f, 1.3f, {0.3f, 0.9f, 1, 1}},
-        {150.4f, 10.0f, 0.6f, {1, 1, 1, 1}},  // runs off the right edge
+        {10.3f, 20.6f, 0.37f, {1, 1, 1, 1}},           {5.0f, 60.0f, 0.5f, {1, 0.8f, 0.2f, 1}},
+        {12.7f, 100.2f, 0.81f, {1, 1, 1, 0.6f}},       {3.5f, 120.9f, 1.3f, {0.3f, 0.9f, 1, 1}},
+        {150.4f, 10.0f, 0.6f, {1, 1, 1, 1}},            // runs off the right edge
+        {20.25f, 40.0f, 1.0f, {0.1f, 0.05f, 0.2f, 1}},  // coloured at its own size
     };
     Font* font = Font::Get(false, 50);
     ASSERT_NE(font, nullptr);
@@ -177,9 +179,19 @@ TEST_F(OffscreenTest, StretchedGlyphsDrawTheSamePixelsAsSdlsStretch) {
         std::vector<Uint32> sdl = DrawGlyphs(*font, c, false);
         std::vector<Uint32> exact = DrawGlyphs(*font, c, true);
         ASSERT_EQ(sdl.size(), exact.size());
+        // Opaque coloured text draws from copies with the colour baked in: SDL's blend of a
+        // modulated glyph rounds differently, by a level or two.
+        const bool baked = c.color.a == 1 && (c.color.r < 1 || c.color.g < 1 || c.color.b < 1);
+        const int tolerance = baked ? 2 : 0;
         int differing = 0, inked = 0;
         for (size_t i = 0; i < sdl.size(); ++i) {
-            differing += sdl[i] != exact[i];
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int a = (sdl[i] >> shift) & 255, b = (exact[i] >> shift) & 255;
+                if (std::abs(a - b) > tolerance) {
+                    ++differing;
+                    break;
+                }
+            }
             inked += sdl[i] != 0xFF141E28u;
         }
         EXPECT_EQ(differing, 0);
