@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/audio/Mixer.h"
 #include "engine/audio/OggLength.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -85,12 +86,13 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath) {
 }
 
 AudioClip::~AudioClip() {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (chunk_) Mixer::Loaded()->FreeChunk(chunk_);  // a chunk exists once the mixer does
 }
 
 Mix_Chunk* AudioClip::chunk() {
     if (chunk_ || chunkFailed_) return chunk_;
-    chunk_ = Mix_LoadWAV(file_.c_str());
+    const Mixer* mix = Mixer::Loaded();
+    chunk_ = mix ? mix->LoadWAV(file_.c_str()) : nullptr;
     if (!chunk_) {
         chunkFailed_ = true;
         Log::Error("Cannot decode the sound \"" + name_ +

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -26,9 +27,11 @@ int MixVolume(float v) {
 AudioSystem::AudioSystem(bool allowDevice) : allowDevice_(allowDevice) {}
 
 AudioSystem::~AudioSystem() {
+    WaitForDevice();
     if (!deviceOpen_) return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    const Mixer* mix = Mixer::Loaded();
+    mix->HaltChannel(-1);
+    mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -37,23 +40,80 @@ AudioSystem* AudioSystem::Instance() {
     return e ? e->GetSystem<AudioSystem>() : nullptr;
 }
 
-bool AudioSystem::EnsureDevice() {
-    if (!allowDevice_ || deviceTried_) return deviceOpen_;
-    deviceTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info(std::string("No audio device (") + SDL_GetError() + "); sounds stay silent");
+bool AudioSystem::OpenDevice(std::string& why) {
+    const Mixer* mix = Mixer::Load(why);
+    if (!mix) {
+        why = "The sound library did not load (" + why + "); sounds stay silent";
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Info(std::string("The audio device did not open (") + Mix_GetError() +
-                  "); sounds stay silent");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = std::string("No audio device (") + SDL_GetError() + "); sounds stay silent";
+        return false;
+    }
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why = std::string("The audio device did not open (") + Mix_GetError() +
+              "); sounds stay silent";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kChannels);
-    channelOwner_.assign(kChannels, 0);
-    deviceOpen_ = true;
+    mix->AllocateChannels(kChannels);
     return true;
+}
+
+void AudioSystem::BeginOpening() {
+    if (!allowDevice_ || deviceTried_) return;
+    deviceTried_ = true;
+    opening_ = true;
+    auto open = [this] {
+        openOk_ = OpenDevice(openFailure_);
+        openDone_.store(true, std::memory_order_release);
+    };
+#ifdef NV_AUDIO_OPENS_APART
+    try {
+        opener_ = std::thread(open);
+        return;
+    } catch (...) {
+        // No thread to be had: open it here.
+    }
+#endif
+    open();
+}
+
+void AudioSystem::WaitForDevice() {
+#ifdef NV_AUDIO_OPENS_APART
+    if (opener_.joinable()) opener_.join();
+#endif
+    DeviceReady();
+}
+
+bool AudioSystem::DeviceReady() {
+    if (!opening_ || !openDone_.load(std::memory_order_acquire)) return deviceOpen_;
+#ifdef NV_AUDIO_OPENS_APART
+    if (opener_.joinable()) opener_.join();
+#endif
+    opening_ = false;
+    deviceOpen_ = openOk_;
+    if (!deviceOpen_) Log::Info(openFailure_);
+    if (deviceOpen_) channelOwner_.assign(kChannels, 0);
+    for (Voice& v : voices_) {
+        if (!v.waiting) continue;
+        v.waiting = false;
+        if (deviceOpen_) PlayOnDevice(v);
+    }
+    return deviceOpen_;
+}
+
+void AudioSystem::PlayOnDevice(Voice& v) {
+    Mix_Chunk* chunk = v.clip->chunk();
+    if (!chunk) return;
+    const Mixer* mix = Mixer::Loaded();
+    int ch = mix->GroupAvailable(-1);  // a free channel, so its volume is set before it sounds
+    if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) return;
+    mix->Volume(ch, MixVolume(v.applied));
+    if (mix->PlayChannel(ch, chunk, v.loop ? -1 : 0) >= 0) {
+        v.channel = ch;
+        channelOwner_[ch] = v.id;
+    }
 }
 
 float AudioSystem::VolumeOf(const Voice& v) const {
@@ -63,21 +123,13 @@ float AudioSystem::VolumeOf(const Voice& v) const {
 int AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, float volumeScale, bool loop,
                             const AudioSource* owner) {
     if (!clip) return 0;
-    Voice v{nextId_++, clip, Time::unscaledTime, loop, -1, owner, volumeScale, 0};
+    Voice v{nextId_++, clip, Time::unscaledTime, loop, -1, owner, volumeScale, 0, false};
     v.applied = VolumeOf(v);
-    if (EnsureDevice()) {
-        if (Mix_Chunk* chunk = clip->chunk()) {
-            int ch =
-                Mix_GroupAvailable(-1);  // a free channel, so its volume is set before it sounds
-            if (ch >= 0 && ch < static_cast<int>(channelOwner_.size())) {
-                Mix_Volume(ch, MixVolume(v.applied));
-                if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) >= 0) {
-                    v.channel = ch;
-                    channelOwner_[ch] = v.id;
-                }
-            }
-        }
-    }
+    BeginOpening();
+    if (DeviceReady())
+        PlayOnDevice(v);
+    else
+        v.waiting = opening_;
     voices_.push_back(std::move(v));
     ++playedCount_;
     ++playedByClip_[clip->name()];
@@ -99,7 +151,7 @@ const AudioSystem::Voice* AudioSystem::FindVoice(int id) const {
 void AudioSystem::HaltChannel(const Voice& v) {
     // A channel may have been handed to a newer voice once this one went quiet in the mixer.
     if (v.channel < 0 || channelOwner_[v.channel] != v.id) return;
-    Mix_HaltChannel(v.channel);
+    Mixer::Loaded()->HaltChannel(v.channel);
     channelOwner_[v.channel] = 0;
 }
 
@@ -133,8 +185,12 @@ int AudioSystem::voicesPlaying() const {
 }
 
 void AudioSystem::EarlyUpdate() {
+    // The first frame is on screen: the device may open now, off the start's path.
+    if (Time::frameCount >= 2) BeginOpening();
+    DeviceReady();
+    // A voice waiting for the device stays until it has played there, even when short.
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [this](const Voice& v) { return Finished(v); }),
+                                 [this](const Voice& v) { return !v.waiting && Finished(v); }),
                   voices_.end());
     if (!deviceOpen_) return;
     for (Voice& v : voices_) {
@@ -142,7 +198,7 @@ void AudioSystem::EarlyUpdate() {
         if (now == v.applied) continue;
         v.applied = now;
         if (v.channel >= 0 && channelOwner_[v.channel] == v.id)
-            Mix_Volume(v.channel, MixVolume(now));
+            Mixer::Loaded()->Volume(v.channel, MixVolume(now));
     }
 }
 

@@ -1,8 +1,14 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#include <thread>
+#define NV_AUDIO_OPENS_APART 1
+#endif
 
 #include "engine/core/Engine.h"
 
@@ -13,8 +19,11 @@ class AudioSource;
 
 // The voices now playing. Timing comes from each clip's length in real (unscaled) time, the
 // same with a device and without, so headless runs and tests hear "silently" what a player
-// hears. A windowed run opens the SDL_mixer device on the first sound; headless runs, and runs
-// whose device cannot open (logged once), use the silent backend.
+// hears. A windowed run opens the SDL_mixer device on a thread of its own, begun once the first
+// frame is on screen or at the first sound if that comes sooner, so neither the library's
+// loading nor the device's opening holds up a frame; sounds started meanwhile play when it is
+// open (from their start), none is lost. Headless runs, and runs whose device cannot open
+// (logged once), use the silent backend. The browser opens it at the first sound, at once.
 class AudioSystem : public EngineSystem {
   public:
     explicit AudioSystem(bool allowDevice);
@@ -38,6 +47,8 @@ class AudioSystem : public EngineSystem {
     int voicesPlaying() const;
     // True while no device plays the sounds.
     bool silent() const { return !deviceOpen_; }
+    // Waits for a device that is opening to be open or to have failed (tests).
+    void WaitForDevice();
 
     void EarlyUpdate() override;  // forgets voices whose time is up, follows volume changes
 
@@ -51,9 +62,15 @@ class AudioSystem : public EngineSystem {
         const AudioSource* owner;
         float scale;
         float applied;  // volume last given to the channel
+        bool waiting;   // started while the device was opening: to play once it is open
     };
     bool Finished(const Voice& v) const;
-    bool EnsureDevice();
+    void BeginOpening();
+    // True once the device is open; takes in the opening's outcome when it has come.
+    bool DeviceReady();
+    // Loads the mixer and opens the device (on any thread); false with the reason in `why`.
+    static bool OpenDevice(std::string& why);
+    void PlayOnDevice(Voice& v);
     Voice* FindVoice(int id);
     const Voice* FindVoice(int id) const;
     void HaltChannel(const Voice& v);
@@ -67,6 +84,13 @@ class AudioSystem : public EngineSystem {
     bool allowDevice_;
     bool deviceOpen_ = false;
     bool deviceTried_ = false;
+    bool opening_ = false;
+#ifdef NV_AUDIO_OPENS_APART
+    std::thread opener_;
+#endif
+    std::atomic<bool> openDone_{false};
+    bool openOk_ = false;      // written by the opener before openDone_
+    std::string openFailure_;  // likewise
 };
 
 }  // namespace engine

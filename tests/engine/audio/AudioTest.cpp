@@ -206,10 +206,12 @@ namespace {
 
 // With a device (SDL's dummy driver in tests) the mixer plays the sound and the timing is the
 // same as the silent backend's; a device that cannot open falls back to silence, logged once.
+// The device opens apart: the first sound, started while it opens, plays once it is open.
 TEST_F(AudioTest, DeviceBackendKeepsTheSameTiming) {
     LogCapture log;
     AudioSystem device(true);
     int a = device.StartVoice(quarter, 1, false, nullptr);
+    device.WaitForDevice();
     if (device.silent()) {
         EXPECT_TRUE(log.Contains("sounds stay silent", LogLevel::Info));
     } else {
