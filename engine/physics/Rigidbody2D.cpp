@@ -115,14 +115,17 @@ void Rigidbody2D::AfterStep() {
         if (speed > 1e-6f) {
             v = v * (keptSpeed_ / speed);
             if (minBounceAngle > 0) {
-                // Only a bounce (a change of direction) is steepened, never the launch itself.
+                // Only a bounce (a change of direction) is steepened, never the launch itself;
+                // the sine waits for one, as most steps of a ball have none.
                 Vec2 before = preStepVelocity_.Normalized();
                 Vec2 after = v.Normalized();
-                float minSin = std::sin(minBounceAngle * kDeg2Rad);
-                if (Vec2::Dot(before, after) < 0.99999f && std::fabs(after.y) < minSin) {
-                    float sy = after.y > 0 ? 1.0f : -1.0f;  // flat paths head for the floor
-                    float sx = after.x >= 0 ? 1.0f : -1.0f;
-                    v = Vec2{sx * std::cos(minBounceAngle * kDeg2Rad), sy * minSin} * keptSpeed_;
+                if (Vec2::Dot(before, after) < 0.99999f) {
+                    float minSin = std::sin(minBounceAngle * kDeg2Rad);
+                    if (std::fabs(after.y) < minSin) {
+                        float sy = after.y > 0 ? 1.0f : -1.0f;  // flat paths head for the floor
+                        float sx = after.x >= 0 ? 1.0f : -1.0f;
+                        v = Vec2{sx * std::cos(minBounceAngle * kDeg2Rad), sy * minSin} * keptSpeed_;
+                    }
                 }
             }
             body_->SetLinearVelocity({v.x, v.y});
