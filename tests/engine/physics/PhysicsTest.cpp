@@ -316,3 +316,45 @@ TEST_F(EngineTest, AStaticColliderMovedWhileOffIsWhereItsTransformSaysWhenOn) {
         EXPECT_LT(ball->GetComponent<Rigidbody2D>()->velocity().y, 0);  // bounced off it
     }
 }
+
+namespace {
+struct BareFixtureCase {
+    const char* name;
+    uint16_t categoryBits, maskBits;
+    int16_t groupIndex;
+    bool meet;
+};
+}  // namespace
+
+// A fixture made on the b2World directly obeys no layers, only its own b2Filter, as Box2D's
+// default filter reads it: a ball meets it or flies through.
+TEST_F(EngineTest, AFixtureMadeOnTheWorldDirectlyMeetsBallsAsItsFilterSays) {
+    const std::vector<BareFixtureCase> cases = {
+        {"Box2D's defaults", 0x0001, 0xFFFF, 0, true},
+        {"the ball's bit left out of its mask", 0x0001, 0xFFFF & ~(1u << kBallLayer), 0, false},
+        {"a category the ball's layer does not meet", 1u << kBallLayer, 0xFFFF, 0, false},
+        {"a group of its own", 0x0001, 0x0000, 5, false},
+    };
+    for (const BareFixtureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Physics2D::IgnoreLayerCollision(kBallLayer, kBallLayer);
+        b2BodyDef bd;
+        bd.position.Set(0, 5);
+        b2Body* body = eng->physics().world().CreateBody(&bd);
+        b2PolygonShape shape;
+        shape.SetAsBox(3, 0.5f);
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.restitution = 1;
+        fd.filter.categoryBits = c.categoryBits;
+        fd.filter.maskBits = c.maskBits;
+        fd.filter.groupIndex = c.groupIndex;
+        body->CreateFixture(&fd);
+        auto* ball = Ball({0, 0}, {0, 10});
+        RunGameSeconds(1.0);
+        EXPECT_EQ(ball->GetComponent<Rigidbody2D>()->velocity().y < 0, c.meet);
+        EXPECT_EQ(ball->transform().position().y < 5, c.meet);
+    }
+}
