@@ -55,6 +55,15 @@ build_one() {
   cmake --install "$src/build-wasm" >"$src/install.log"
 }
 
+# Box2D takes the patches of the native build (tools/box2d-native.sh; its timer stays): the
+# same simulation with less work in the broad phase and the time-of-impact search.
+patch_box2d() {
+  local p
+  for p in pair-bits toi-scan; do
+    patch -d "$1" -p1 --batch --forward --fuzz=0 --silent <"tools/box2d-patches/$p.diff"
+  done
+}
+
 build_deps() {
   local work=$deps/src
   rm -rf "$deps"
@@ -78,6 +87,7 @@ build_deps() {
   build_one "$work"/libsdl2-mixer-2.* -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
+  patch_box2d "$work"/box2d-2.*
   build_one "$work"/box2d-2.* -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
     -DBOX2D_BUILD_DOCS=OFF
   build_one "$work"/pugixml-1.* -DPUGIXML_BUILD_TESTS=OFF
@@ -86,7 +96,8 @@ build_deps() {
 }
 
 # The recipe and the compiler name the cache, so either changing builds afresh.
-recipe=$( (declare -f fetch_sources build_one build_deps; emcc --version | head -1) | sha1sum)
+recipe=$( (declare -f fetch_sources build_one patch_box2d build_deps; cat tools/box2d-patches/*.diff
+  emcc --version | head -1) | sha1sum)
 deps=$cache/web-deps-${recipe:0:12}
 prefix=$deps/prefix
 if [ ! -e "$deps/done" ]; then
