@@ -303,12 +303,13 @@ void Engine::DestroyPending() {
     }
 }
 
-void Engine::LoadPendingScene() {
-    if (pendingScene_.empty()) return;
+bool Engine::LoadPendingScene() {
+    if (pendingScene_.empty()) return false;
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     UnloadScene();
     BuildScene(name);
+    return true;
 }
 
 void Engine::RunFrame() {
@@ -329,7 +330,7 @@ void Engine::RunFrame() {
         window_->EndDraw();
     }
     DestroyPending();
-    LoadPendingScene();
+    sceneBuiltLastFrame_ = LoadPendingScene();
     if (Time::frameCount >= trimFrame_) {
         ReturnFreeMemory();
         trimFrame_ = Time::frameCount + kTrimEveryFrames;

@@ -99,7 +99,8 @@ class Engine {
     void JoinPhases(Component* component);
     void LeavePhases(Component* component);
     void InsertInOrder(std::vector<Component*>& list, Component* component);
-    void LoadPendingScene();
+    // Builds the scene asked for, if any; true when it did.
+    bool LoadPendingScene();
     void BuildScene(const std::string& name);
     // Destroys every object that does not survive scene changes.
     void UnloadScene();
@@ -123,6 +124,9 @@ class Engine {
     std::string activeScene_;
     std::string pendingScene_;
     bool building_ = false;
+    // The last frame ended by building a scene: the new scene's first frame follows at once,
+    // as a frame with nothing of that scene on screen has no rate to keep.
+    bool sceneBuiltLastFrame_ = false;
     int64_t trimFrame_ = 0;  // when freed memory is next given back to the system
     uint64_t nextCreationIndex_ = 1;
     uint64_t nextAttachIndex_ = 1;

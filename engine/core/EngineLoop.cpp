@@ -14,7 +14,7 @@ void Engine::RunLoop() {
     while (!quitRequested()) {
         uint64_t start = SDL_GetPerformanceCounter();
         RunFrame();
-        if (Time::targetFrameRate > 0 && !config_.headless) {
+        if (Time::targetFrameRate > 0 && !config_.headless && !sceneBuiltLastFrame_) {
             double budget = 1.0 / Time::targetFrameRate;
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
