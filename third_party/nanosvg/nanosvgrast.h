@@ -1021,8 +1021,20 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 
 		for (i = 0; i < count; i++) {
 			int r,g,b;
-			int a = nsvg__div255((int)cover[0] * ca);
-			int ia = 255 - a;
+			int a, ia;
+			if (cover[0] == 255 && ca == 255) {
+				// Neon Volley: fully covered by an opaque colour, the sums below give the
+				// colour itself (div255(c * 255) == c, and nothing of what lay under).
+				dst[0] = (unsigned char)cr;
+				dst[1] = (unsigned char)cg;
+				dst[2] = (unsigned char)cb;
+				dst[3] = 255;
+				cover++;
+				dst += 4;
+				continue;
+			}
+			a = nsvg__div255((int)cover[0] * ca);
+			ia = 255 - a;
 			// Premultiply
 			r = nsvg__div255(cr * a);
 			g = nsvg__div255(cg * a);
@@ -1063,6 +1075,17 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 			cb = (c >> 16) & 0xff;
 			ca = (c >> 24) & 0xff;
 
+			if (cover[0] == 255 && ca == 255) {
+				// Neon Volley: as for a colour above, the sums give the colour itself.
+				dst[0] = (unsigned char)cr;
+				dst[1] = (unsigned char)cg;
+				dst[2] = (unsigned char)cb;
+				dst[3] = 255;
+				cover++;
+				dst += 4;
+				fx += dx;
+				continue;
+			}
 			a = nsvg__div255((int)cover[0] * ca);
 			ia = 255 - a;
 
@@ -1110,6 +1133,17 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 			cb = (c >> 16) & 0xff;
 			ca = (c >> 24) & 0xff;
 
+			if (cover[0] == 255 && ca == 255) {
+				// Neon Volley: as for a colour above, the sums give the colour itself.
+				dst[0] = (unsigned char)cr;
+				dst[1] = (unsigned char)cg;
+				dst[2] = (unsigned char)cb;
+				dst[3] = 255;
+				cover++;
+				dst += 4;
+				fx += dx;
+				continue;
+			}
 			a = nsvg__div255((int)cover[0] * ca);
 			ia = 255 - a;
 
@@ -1235,7 +1269,7 @@ static void nsvg__unpremultiplyRows(unsigned char* image, int w, int stride, int
 		unsigned char *row = &image[y*stride];
 		for (x = 0; x < w; x++) {
 			int r = row[0], g = row[1], b = row[2], a = row[3];
-			if (a != 0) {
+			if (a != 0 && a != 255) { // Neon Volley: c * 255 / 255 == c
 				row[0] = (unsigned char)(r*255/a);
 				row[1] = (unsigned char)(g*255/a);
 				row[2] = (unsigned char)(b*255/a);
