@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -114,20 +115,22 @@ SpriteRef Sprite::FromSvg(const std::string& svgText, const std::string& name) {
     int width = 0, height = 0;
     bool wellFormed = false;
     const bool sized = SvgSize(svgText, width, height, wellFormed);
-    // Parsed once here, for its size when the root does not say it in pixels and for every
-    // raster after.
-    auto picture = wellFormed ? VectorPicture::Parse(svgText) : nullptr;
-    if (!picture) {
-        Log::Error("Cannot read the vector picture " + name);
-        return nullptr;
-    }
-    if (!sized) {
-        width = picture->width();
-        height = picture->height();
-    }
     SpriteRef s(new Sprite());
     s->name_ = name;
-    s->vector_ = std::move(picture);
+    if (sized) {
+        // Parsed at its first raster: a scene loads many pictures it does not draw at once.
+        s->svg_ = svgText;
+    } else {
+        // Parsed now for its size, and kept for every raster.
+        auto picture = wellFormed ? VectorPicture::Parse(svgText) : nullptr;
+        if (!picture) {
+            Log::Error("Cannot read the vector picture " + name);
+            return nullptr;
+        }
+        width = picture->width();
+        height = picture->height();
+        s->vector_ = std::move(picture);
+    }
     s->width_ = width;
     s->height_ = height;
     return s;
@@ -228,6 +231,13 @@ bool Sprite::Rasterise(int width, int height) {
 }
 
 SDL_Surface* Sprite::VectorAt(int width, int height) {
+    if (!vector_ && !svg_.empty()) {
+        vector_ = VectorPicture::Parse(svg_);
+        if (vector_) std::string().swap(svg_);
+        // Kept as the source otherwise, so the picture stays a vector one that fails to draw.
+        else if (!std::exchange(unreadable_, true))
+            Log::Error("Cannot read the vector picture " + name_);
+    }
     SDL_Surface* surface = vector_ ? vector_->Rasterise(width, height) : nullptr;
     if (!surface) Log::Error("Cannot rasterise the picture " + name_);
     return surface;

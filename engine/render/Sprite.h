@@ -52,7 +52,7 @@ class Sprite {
     // Natural size in source pixels (an SVG's own document size).
     Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     float aspect() const { return height_ > 0 ? static_cast<float>(width_) / height_ : 1.0f; }
-    bool isVector() const { return vector_ != nullptr; }
+    bool isVector() const { return vector_ || !svg_.empty(); }
 
     void SetBorder(float left, float bottom, float right, float top) {
         border_ = {left, bottom, right, top};
@@ -108,7 +108,9 @@ class Sprite {
     void DropTexture();
 
     std::string name_;
+    std::string svg_;                        // vector source, until parsed
     std::unique_ptr<VectorPicture> vector_;  // vector source, parsed
+    bool unreadable_ = false;                // its source would not parse
     SDL_Surface* bitmap_ = nullptr;          // bitmap source (kept for renderer changes)
     int width_ = 0, height_ = 0;
     SpriteBorder border_;
