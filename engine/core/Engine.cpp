@@ -33,7 +33,7 @@ std::map<std::string, Templates::Builder>& TemplateRegistry() {
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (gCurrent) Log::Error("A second engine replaces the current one");
     gCurrent = this;
-    ShareLargeBlocksWhileStarting();
+    KeepLargeBlocksApart();
     Time::Reset();
     Input::Reset();
     Application::ResetQuit();
@@ -332,10 +332,6 @@ void Engine::RunFrame() {
     DestroyPending();
     sceneBuiltLastFrame_ = LoadPendingScene();
     if (Time::frameCount >= trimFrame_) {
-        if (!startedUp_) {
-            startedUp_ = true;
-            KeepLargeBlocksApart();
-        }
         ReturnFreeMemory();
         trimFrame_ = Time::frameCount + kTrimEveryFrames;
     }

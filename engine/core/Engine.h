@@ -127,8 +127,7 @@ class Engine {
     // The last frame ended by building a scene: the new scene's first frame follows at once,
     // as a frame with nothing of that scene on screen has no rate to keep.
     bool sceneBuiltLastFrame_ = false;
-    int64_t trimFrame_ = 0;   // when freed memory is next given back to the system
-    bool startedUp_ = false;  // past the first trim: pixel buffers on pages of their own
+    int64_t trimFrame_ = 0;  // when freed memory is next given back to the system
     uint64_t nextCreationIndex_ = 1;
     uint64_t nextAttachIndex_ = 1;
     double physicsAccumulator_ = 0;

@@ -14,12 +14,6 @@ void ReturnFreeMemory() {
 #endif
 }
 
-void ShareLargeBlocksWhileStarting() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // glibc's largest: nearly all from the heap
-#endif
-}
-
 void KeepLargeBlocksApart() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);  // a fixed threshold also stops it from growing
