@@ -113,8 +113,11 @@ void Rigidbody2D::AfterStep() {
         Vec2 v = velocity();
         float speed = v.Length();
         if (speed > 1e-6f) {
+            // A step that left the velocity exactly as it was bounced nothing: both directions
+            // below would agree to within rounding, far inside the 0.99999.
+            bool turned = v != preStepVelocity_ || keptSpeed_ <= 1e-6f;
             v = v * (keptSpeed_ / speed);
-            if (minBounceAngle > 0) {
+            if (minBounceAngle > 0 && turned) {
                 // Only a bounce (a change of direction) is steepened, never the launch itself;
                 // the sine waits for one, as most steps of a ball have none.
                 Vec2 before = preStepVelocity_.Normalized();
@@ -124,7 +127,8 @@ void Rigidbody2D::AfterStep() {
                     if (std::fabs(after.y) < minSin) {
                         float sy = after.y > 0 ? 1.0f : -1.0f;  // flat paths head for the floor
                         float sx = after.x >= 0 ? 1.0f : -1.0f;
-                        v = Vec2{sx * std::cos(minBounceAngle * kDeg2Rad), sy * minSin} * keptSpeed_;
+                        v = Vec2{sx * std::cos(minBounceAngle * kDeg2Rad), sy * minSin} *
+                            keptSpeed_;
                     }
                 }
             }
