@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 constexpr int64_t kStaleFrames = 180;  // three seconds at 60 Hz unused: dropped
-constexpr size_t kMostLooks = 128;     // per picture; a turning streak uses one per angle step
+constexpr size_t kMostLooks = 1024;    // per picture: a volley of streaks uses one per angle step
 constexpr int64_t kChurnFrames = 60;   // 16 new colours within a second: colour changes steadily
 constexpr int64_t kResizeFrames = 10;  // a new size in two frames close together: a tween
 constexpr size_t kMostBytes = size_t{12} << 20;  // per picture: a full-screen look fits
@@ -21,6 +21,17 @@ Uint32* Row(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
 }
 }  // namespace
+
+size_t RasterKeyHash::operator()(const RasterKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(static_cast<uint32_t>(k.width));
+    mix(static_cast<uint32_t>(k.height));
+    mix(k.tint);
+    mix(k.variant);
+    for (int v : k.layout) mix(static_cast<uint32_t>(v));
+    return static_cast<size_t>(h);
+}
 
 ExactRasters::~ExactRasters() {
     Clear();
@@ -39,6 +50,17 @@ void ExactRasters::Release(Look& look) {
 void ExactRasters::Clear() {
     for (Look& l : looks_) Release(l);
     looks_.clear();
+    textures_.clear();
+    bases_.clear();
+}
+
+void ExactRasters::Reindex() {
+    textures_.clear();
+    bases_.clear();
+    for (size_t i = 0; i < looks_.size(); ++i) {
+        if (looks_[i].texture) textures_[looks_[i].key] = i;
+        if (looks_[i].base) bases_[looks_[i].key] = i;
+    }
 }
 
 void ExactRasters::ForgetOtherWindowSizes() {
@@ -51,32 +73,32 @@ void ExactRasters::ForgetOtherWindowSizes() {
 ExactRasters::Hit ExactRasters::Find(const RasterKey& key) {
     ForgetOtherWindowSizes();
     if (Time::frameCount - lastSweep_ > kStaleFrames / 3) DropStale();
-    for (Look& l : looks_)
-        if (l.texture && l.key == key) {
-            if (!RenderDevice::Owns(l.renderer)) {
-                Release(l);  // its renderer is gone, and the texture with it: make it again
-                return {};
-            }
-            l.lastUse = Time::frameCount;
-            return {l.texture, l.spans.get()};
-        }
-    return {};
+    const auto at = textures_.find(key);
+    if (at == textures_.end()) return {};
+    Look& l = looks_[at->second];
+    if (!RenderDevice::Owns(l.renderer)) {
+        Release(l);  // its renderer is gone, and the texture with it: make it again
+        textures_.erase(at);
+        return {};
+    }
+    l.lastUse = Time::frameCount;
+    return {l.texture, l.spans.get()};
 }
 
 SDL_Surface* ExactRasters::FindBase(const RasterKey& key) {
     ForgetOtherWindowSizes();
-    for (Look& l : looks_)
-        if (l.base && l.key == key) {
-            l.lastUse = Time::frameCount;
-            return l.base;
-        }
-    return nullptr;
+    const auto at = bases_.find(key);
+    if (at == bases_.end()) return nullptr;
+    Look& l = looks_[at->second];
+    l.lastUse = Time::frameCount;
+    return l.base;
 }
 
 void ExactRasters::DropStale() {
     const int64_t now = Time::frameCount;
     lastSweep_ = now;
     auto stale = [now](const Look& l) { return now - l.lastUse > kStaleFrames; };
+    const size_t before = looks_.size();
     for (Look& l : looks_)
         if (stale(l)) Release(l);
     looks_.erase(std::remove_if(looks_.begin(), looks_.end(),
@@ -89,6 +111,7 @@ void ExactRasters::DropStale() {
         Release(*oldest);
         looks_.erase(oldest);
     }
+    if (looks_.size() != before) Reindex();
 }
 
 ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
@@ -115,6 +138,7 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     look.spans = raster::Spans(pixels);
     bytes_ += look.bytes;
     looks_.push_back(look);
+    textures_[key] = looks_.size() - 1;
     return {tex, look.spans.get()};
 }
 
@@ -128,6 +152,7 @@ void ExactRasters::AddBase(const RasterKey& key, SDL_Surface* pixels) {
     look.bytes = static_cast<size_t>(pixels->w) * pixels->h * 4;
     bytes_ += look.bytes;
     looks_.push_back(look);
+    bases_[key] = looks_.size() - 1;
 }
 
 bool ExactRasters::ColourAtDrawTime(const RasterKey& missing) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Rect;
@@ -24,6 +25,10 @@ struct RasterKey {
             if (layout[i] != o.layout[i]) return false;
         return true;
     }
+};
+
+struct RasterKeyHash {
+    size_t operator()(const RasterKey& k) const;
 };
 
 // A part of a look worth copying, in its pixels: large looks that are mostly clear (a frame,
@@ -81,6 +86,7 @@ class ExactRasters {
     void DropStale();
     void ForgetOtherWindowSizes();
     void Release(Look& look);
+    void Reindex();
 
     // The frames of the last N changes seen: changing steadily while the oldest is recent.
     template <int N>
@@ -98,6 +104,8 @@ class ExactRasters {
     };
 
     std::vector<Look> looks_;
+    // Where each look and each base sits in looks_: a streak turning uses hundreds.
+    std::unordered_map<RasterKey, size_t, RasterKeyHash> textures_, bases_;
     Changes<16> recoloured_;  // new colours asked for
     uint32_t lastMissTint_ = 0xFFFFFFFF;
     Changes<2> resized_;  // frames in which a new size was asked for

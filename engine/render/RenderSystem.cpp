@@ -102,6 +102,7 @@ void RenderSystem::Render() {
     // The content area bounds everything (the letterbox bars stay clear).
     SDL_Rect all{0, 0, content.w, content.h};
     batch_.SetClip(&all);
+    if (w->TakeContentFill()) batch_.Backdrop(all, w->clearColor);
     DrawLayers(true);
     DrawWorld();
     DrawLayers(false);

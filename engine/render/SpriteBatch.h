@@ -25,6 +25,10 @@ class SpriteBatch {
     // Axis-aligned shortcut.
     void Rect(SDL_Texture* texture, float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1,
               Color color);
+    // Fills the rectangle with the colour before anything else is drawn, unless the first
+    // quad overwrites all of it (an opaque picture drawn without blending): on the processor
+    // a fill is a pass over every pixel.
+    void Backdrop(const SDL_Rect& rect, Color color);
     // Restricts what follows to a rectangle (nullptr: no clip); flushes when it changes.
     void SetClip(const SDL_Rect* clip);
     void Flush();
@@ -34,7 +38,13 @@ class SpriteBatch {
     void ResetStats() { drawCalls_ = quads_ = 0; }
 
   private:
+    void FillBackdrop();
+    bool Covers(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl, SDL_Color c) const;
+
     SDL_Renderer* renderer_ = nullptr;
+    bool backdropPending_ = false;
+    SDL_Rect backdrop_{};
+    SDL_Color backdropColor_{};
     SDL_Texture* texture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

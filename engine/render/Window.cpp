@@ -192,19 +192,40 @@ void Window::PollEvents() {
 void Window::BeginDraw() {
     if (!renderer_) return;
     SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_Rect content{contentX_, contentY_, contentW_, contentH_};
+    // Only the bars take the bar colour: on the processor each fill is a pass over the frame.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_Rect bars[4] = {{0, 0, width, content.y},
+                              {0, content.y + content.h, width, height - content.y - content.h},
+                              {0, content.y, content.x, content.h},
+                              {content.x + content.w, content.y, width - content.x - content.w,
+                               content.h}};
     SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(barColor.r * 255),
                            static_cast<Uint8>(barColor.g * 255), static_cast<Uint8>(barColor.b * 255),
                            255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect content{contentX_, contentY_, contentW_, contentH_};
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(clearColor.r * 255),
-                           static_cast<Uint8>(clearColor.g * 255),
-                           static_cast<Uint8>(clearColor.b * 255), 255);
-    SDL_RenderFillRect(renderer_, &content);
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    contentFillPending_ = true;
+}
+
+bool Window::TakeContentFill() {
+    const bool pending = contentFillPending_;
+    contentFillPending_ = false;
+    return pending;
 }
 
 void Window::EndDraw() {
-    if (renderer_ && window_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    if (TakeContentFill()) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_Rect content{contentX_, contentY_, contentW_, contentH_};
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(clearColor.r * 255),
+                               static_cast<Uint8>(clearColor.g * 255),
+                               static_cast<Uint8>(clearColor.b * 255), 255);
+        SDL_RenderFillRect(renderer_, &content);
+    }
+    if (window_) SDL_RenderPresent(renderer_);
 }
 
 }  // namespace engine

@@ -22,8 +22,11 @@ public:
 
     // Reads platform events into Input; a close request asks the application to quit.
     void PollEvents();
-    void BeginDraw();
-    void EndDraw();
+    void BeginDraw();  // the letterbox bars; the content's fill is left to TakeContentFill
+    void EndDraw();    // fills the content if nobody took its fill, and shows the frame
+    // True once a frame: the caller fills the content area with clearColor itself (it may
+    // know that what it draws first covers it).
+    bool TakeContentFill();
 
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Window* sdlWindow() const { return window_; }
@@ -61,6 +64,7 @@ public:
     SDL_Surface* surface_ = nullptr;
     int outW_ = 0, outH_ = 0;
     int contentX_ = 0, contentY_ = 0, contentW_ = 0, contentH_ = 0;
+    bool contentFillPending_ = false;
     float pixelRatio_ = 1;  // drawable pixels per window coordinate (high-DPI)
     int sizeVersion_ = 0;
     int rendererVersion_ = 0;

@@ -157,3 +157,43 @@ TEST_F(SpriteDrawTest, VectorPicturesRasteriseAtTheDrawnSizeAndAgainAfterAResize
     EXPECT_EQ(svg->rasterCount(), 3);
     EXPECT_EQ(svg->rasterWidth(), 160);
 }
+
+// The content is filled with the camera's colour before anything is drawn, unless the first
+// picture is opaque and covers all of it; what it does not cover shows that colour.
+TEST_F(SpriteDrawTest, TheBackgroundColourShowsWhereverTheFirstPictureLeavesIt) {
+    const std::vector<uint8_t> green = [] {
+        std::vector<uint8_t> px;
+        for (int i = 0; i < 4 * 4; ++i) px.insert(px.end(), {0, 200, 0, 255});
+        return px;
+    }();
+    SpriteRef opaque = Sprite::FromPixels(4, 4, green, "green");
+    struct Case {
+        const char* name;
+        Vec2 at, size;
+        float alpha;
+        int edgeR, edgeG, edgeB;  // the pixel at (2, 2), near the frame's corner
+    } cases[] = {
+        {"covers the frame", {0, 0}, {12, 21}, 1, 0, 200, 0},
+        {"covers its top half", {0, 5.5f}, {12, 11}, 1, 0, 200, 0},
+        {"covers its bottom half", {0, -5.5f}, {12, 11}, 1, 40, 30, 20},
+        {"see-through over all of it", {0, 0}, {12, 21}, 0.5f, 20, 115, 10},
+    };
+    Camera::main()->backgroundColor = Color::FromBytes(40, 30, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteRenderer* q = Quad(c.at, c.size, {1, 1, 1, c.alpha}, 0, opaque);
+        eng->RunFrame();
+        EXPECT_PIXEL(2, 2, c.edgeR, c.edgeG, c.edgeB);
+        // The middle of the bottom edge: covered only by full-frame pictures.
+        const bool bottomCovered = c.size.y > 20 || c.at.y < 0;
+        if (bottomCovered)
+            EXPECT_PIXEL(90, 318, c.alpha < 1 ? 20 : 0, c.alpha < 1 ? 115 : 200,
+                         c.alpha < 1 ? 10 : 0);
+        else
+            EXPECT_PIXEL(90, 318, 40, 30, 20);
+        q->gameObject().SetActive(false);
+        GameObject::Destroy(&q->gameObject());
+    }
+    eng->RunFrame();  // nothing drawn at all: the colour everywhere
+    EXPECT_PIXEL(90, 160, 40, 30, 20);
+}
