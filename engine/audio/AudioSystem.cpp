@@ -16,6 +16,8 @@
 namespace engine {
 namespace {
 constexpr int kChannels = 32;
+// Without a sound asked for sooner, the device opens at this frame: two are on screen.
+constexpr int64_t kOpenAtFrame = 3;
 // Frame times summed in floating point land a hair past or short of a length.
 constexpr double kEndTolerance = 1e-6;
 
@@ -27,7 +29,11 @@ int MixVolume(float v) {
 AudioSystem::AudioSystem(bool allowDevice) : allowDevice_(allowDevice) {}
 
 AudioSystem::~AudioSystem() {
-    WaitForDevice();
+    // A device still opening is waited for, to be closed; one never asked for stays shut.
+#ifdef NV_AUDIO_OPENS_APART
+    if (opener_.joinable()) opener_.join();
+#endif
+    DeviceReady();
     if (!deviceOpen_) return;
     const Mixer* mix = Mixer::Loaded();
     mix->HaltChannel(-1);
@@ -80,6 +86,7 @@ void AudioSystem::BeginOpening() {
 }
 
 void AudioSystem::WaitForDevice() {
+    if (soundAsked_) BeginOpening();
 #ifdef NV_AUDIO_OPENS_APART
     if (opener_.joinable()) opener_.join();
 #endif
@@ -125,11 +132,15 @@ int AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, float volume
     if (!clip) return 0;
     Voice v{nextId_++, clip, Time::unscaledTime, loop, -1, owner, volumeScale, 0, false};
     v.applied = VolumeOf(v);
+#ifdef NV_AUDIO_OPENS_APART
+    soundAsked_ = true;  // the opening begins at the next frame, after this one is drawn
+#else
     BeginOpening();
+#endif
     if (DeviceReady())
         PlayOnDevice(v);
     else
-        v.waiting = opening_;
+        v.waiting = opening_ || (allowDevice_ && !deviceTried_);
     voices_.push_back(std::move(v));
     ++playedCount_;
     ++playedByClip_[clip->name()];
@@ -185,8 +196,9 @@ int AudioSystem::voicesPlaying() const {
 }
 
 void AudioSystem::EarlyUpdate() {
-    // The first frame is on screen: the device may open now, off the start's path.
-    if (Time::frameCount >= 2) BeginOpening();
+    // The device opens apart from the first frames' drawing: loading the mixer and reaching
+    // the sound server competed with it for the processor and the address space.
+    if (soundAsked_ || Time::frameCount >= kOpenAtFrame) BeginOpening();
     DeviceReady();
     // A voice waiting for the device stays until it has played there, even when short.
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),

@@ -19,10 +19,11 @@ class AudioSource;
 
 // The voices now playing. Timing comes from each clip's length in real (unscaled) time, the
 // same with a device and without, so headless runs and tests hear "silently" what a player
-// hears. A windowed run opens the SDL_mixer device on a thread of its own, begun once the first
-// frame is on screen or at the first sound if that comes sooner, so neither the library's
-// loading nor the device's opening holds up a frame; sounds started meanwhile play when it is
-// open (from their start), none is lost. Headless runs, and runs whose device cannot open
+// hears. A windowed run opens the SDL_mixer device on a thread of its own, begun at the frame
+// after the first sound was asked for, or at the third frame if no sound comes sooner, so
+// neither the library's loading nor the device's opening holds up a frame or shares one with
+// the first frames' drawing; sounds started before it is open play once it is (from their
+// start), none is lost. Headless runs, and runs whose device cannot open
 // (logged once), use the silent backend. The browser opens it at the first sound, at once.
 class AudioSystem : public EngineSystem {
   public:
@@ -47,7 +48,7 @@ class AudioSystem : public EngineSystem {
     int voicesPlaying() const;
     // True while no device plays the sounds.
     bool silent() const { return !deviceOpen_; }
-    // Waits for a device that is opening to be open or to have failed (tests).
+    // Waits for the device a sound asked for to be open or to have failed (tests).
     void WaitForDevice();
 
     void EarlyUpdate() override;  // forgets voices whose time is up, follows volume changes
@@ -85,6 +86,7 @@ class AudioSystem : public EngineSystem {
     bool deviceOpen_ = false;
     bool deviceTried_ = false;
     bool opening_ = false;
+    bool soundAsked_ = false;  // a sound came before the device was tried
 #ifdef NV_AUDIO_OPENS_APART
     std::thread opener_;
 #endif
