@@ -10,6 +10,7 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/OggLength.h"
+#include "engine/audio/WavLength.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 
@@ -63,7 +64,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath) {
         return clip;
     }
 
-    // WAV: SDL decodes every WAV flavour it knows (PCM, float, ADPCM) without a device.
+    // A plain WAV's length is in its headers: its samples are decoded once a device plays it.
+    if (WavInfo info; ReadPlainWavInfo(bytes, info)) {
+        clip->frequency_ = info.rate;
+        clip->channels_ = info.channels;
+        clip->length_ = static_cast<float>(static_cast<double>(info.frames) / info.rate);
+        return clip;
+    }
+
+    // Other WAVs: SDL decodes every flavour it knows (PCM, float, ADPCM) without a device.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
