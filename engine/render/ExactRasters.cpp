@@ -50,17 +50,31 @@ void ExactRasters::Release(Look& look) {
 void ExactRasters::Clear() {
     for (Look& l : looks_) Release(l);
     looks_.clear();
+    free_.clear();
+    live_ = 0;
     textures_.clear();
     bases_.clear();
 }
 
-void ExactRasters::Reindex() {
-    textures_.clear();
-    bases_.clear();
-    for (size_t i = 0; i < looks_.size(); ++i) {
-        if (looks_[i].texture) textures_[looks_[i].key] = i;
-        if (looks_[i].base) bases_[looks_[i].key] = i;
+void ExactRasters::Forget(size_t slot) {
+    Look& l = looks_[slot];
+    if (!l.texture && !l.base) return;
+    auto& index = l.texture ? textures_ : bases_;
+    if (auto at = index.find(l.key); at != index.end() && at->second == slot) index.erase(at);
+    Release(l);
+    free_.push_back(slot);
+    --live_;
+}
+
+size_t ExactRasters::NewSlot() {
+    ++live_;
+    if (free_.empty()) {
+        looks_.emplace_back();
+        return looks_.size() - 1;
     }
+    const size_t slot = free_.back();
+    free_.pop_back();
+    return slot;
 }
 
 void ExactRasters::ForgetOtherWindowSizes() {
@@ -77,8 +91,7 @@ ExactRasters::Hit ExactRasters::Find(const RasterKey& key) {
     if (at == textures_.end()) return {};
     Look& l = looks_[at->second];
     if (!RenderDevice::Owns(l.renderer)) {
-        Release(l);  // its renderer is gone, and the texture with it: make it again
-        textures_.erase(at);
+        Forget(at->second);  // its renderer is gone, and the texture with it: make it again
         return {};
     }
     l.lastUse = Time::frameCount;
@@ -98,20 +111,17 @@ void ExactRasters::DropStale() {
     const int64_t now = Time::frameCount;
     lastSweep_ = now;
     auto stale = [now](const Look& l) { return now - l.lastUse > kStaleFrames; };
-    const size_t before = looks_.size();
-    for (Look& l : looks_)
-        if (stale(l)) Release(l);
-    looks_.erase(std::remove_if(looks_.begin(), looks_.end(),
-                                [](const Look& l) { return !l.texture && !l.base; }),
-                 looks_.end());
-    while (looks_.size() >= kMostLooks || (bytes_ > kMostBytes && looks_.size() > 1)) {
-        auto oldest =
-            std::min_element(looks_.begin(), looks_.end(),
-                             [](const Look& a, const Look& b) { return a.lastUse < b.lastUse; });
-        Release(*oldest);
-        looks_.erase(oldest);
+    auto used = [](const Look& l) { return l.texture || l.base; };
+    for (size_t i = 0; i < looks_.size(); ++i)
+        if (used(looks_[i]) && stale(looks_[i])) Forget(i);
+    while (live_ >= kMostLooks || (bytes_ > kMostBytes && live_ > 1)) {
+        size_t oldest = looks_.size();
+        for (size_t i = 0; i < looks_.size(); ++i)
+            if (used(looks_[i]) &&
+                (oldest == looks_.size() || looks_[i].lastUse < looks_[oldest].lastUse))
+                oldest = i;
+        Forget(oldest);
     }
-    if (looks_.size() != before) Reindex();
 }
 
 ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
@@ -137,9 +147,10 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     look.bytes = static_cast<size_t>(pixels->w) * pixels->h * 4;
     look.spans = raster::Spans(pixels);
     bytes_ += look.bytes;
-    looks_.push_back(look);
-    textures_[key] = looks_.size() - 1;
-    return {tex, look.spans.get()};
+    const size_t slot = NewSlot();
+    looks_[slot] = look;
+    textures_[key] = slot;
+    return {tex, looks_[slot].spans.get()};
 }
 
 void ExactRasters::AddBase(const RasterKey& key, SDL_Surface* pixels) {
@@ -151,8 +162,9 @@ void ExactRasters::AddBase(const RasterKey& key, SDL_Surface* pixels) {
     look.lastUse = Time::frameCount;
     look.bytes = static_cast<size_t>(pixels->w) * pixels->h * 4;
     bytes_ += look.bytes;
-    looks_.push_back(look);
-    bases_[key] = looks_.size() - 1;
+    const size_t slot = NewSlot();
+    looks_[slot] = look;
+    bases_[key] = slot;
 }
 
 bool ExactRasters::ColourAtDrawTime(const RasterKey& missing) {

@@ -71,7 +71,7 @@ class ExactRasters {
     // panel popping in), when it is better drawn scaled from a shared raster until it settles.
     bool ScaleAtDrawTime(const RasterKey& missing);
     void Clear();
-    int count() const { return static_cast<int>(looks_.size()); }
+    int count() const { return static_cast<int>(live_); }
 
   private:
     struct Look {
@@ -86,7 +86,8 @@ class ExactRasters {
     void DropStale();
     void ForgetOtherWindowSizes();
     void Release(Look& look);
-    void Reindex();
+    void Forget(size_t slot);  // releases the look there and frees its slot
+    size_t NewSlot();
 
     // The frames of the last N changes seen: changing steadily while the oldest is recent.
     template <int N>
@@ -103,8 +104,11 @@ class ExactRasters {
         }
     };
 
+    // Slots of looks, reused once freed, and where each look and each base sits among them:
+    // a volley of streaks uses hundreds.
     std::vector<Look> looks_;
-    // Where each look and each base sits in looks_: a streak turning uses hundreds.
+    std::vector<size_t> free_;
+    size_t live_ = 0;
     std::unordered_map<RasterKey, size_t, RasterKeyHash> textures_, bases_;
     Changes<16> recoloured_;  // new colours asked for
     uint32_t lastMissTint_ = 0xFFFFFFFF;
