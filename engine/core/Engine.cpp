@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/PixelMemory.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -34,6 +35,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (gCurrent) Log::Error("A second engine replaces the current one");
     gCurrent = this;
     KeepLargeBlocksApart();
+    SpreadPixelPageFaults();
     Time::Reset();
     Input::Reset();
     Application::ResetQuit();

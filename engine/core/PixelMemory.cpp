@@ -1,0 +1,76 @@
+#include "engine/core/PixelMemory.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#if !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+#endif
+
+namespace engine {
+#if !defined(__EMSCRIPTEN__)
+namespace {
+// From this size a block's faults are spread: below, starting threads costs more than it saves.
+constexpr size_t kSpreadFrom = 2 * 1024 * 1024;
+constexpr size_t kBytesPerHelper = 2 * 1024 * 1024;
+constexpr int kMaxHelpers = 3;
+
+// Writes a zero into each page of the block, a share of the pages per thread. The block is
+// fresh (its bytes unset) or, from calloc, already zero.
+void FaultIn(void* block, size_t size) {
+    static const size_t page = static_cast<size_t>(std::max(4096L, sysconf(_SC_PAGESIZE)));
+    static const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    auto* bytes = static_cast<volatile char*>(block);
+    const int helpers = std::max(
+        0, std::min({kMaxHelpers, cores - 1, static_cast<int>(size / kBytesPerHelper) - 1}));
+    const size_t share = (size / (helpers + 1) + page - 1) / page * page;
+    auto touch = [bytes, size, page](size_t from, size_t to) {
+        for (size_t at = from; at < std::min(to, size); at += page) bytes[at] = 0;
+    };
+    std::vector<std::thread> threads;
+    for (int h = 1; h <= helpers; ++h) {
+        try {
+            threads.emplace_back(touch, share * h, share * (h + 1));
+        } catch (...) {
+            touch(share * h, share * (h + 1));  // no thread to be had
+        }
+    }
+    touch(0, share);
+    for (auto& t : threads) t.join();
+}
+
+void* SDLCALL Malloc(size_t size) {
+    void* block = std::malloc(size);
+    if (block && size >= kSpreadFrom) FaultIn(block, size);
+    return block;
+}
+
+void* SDLCALL Calloc(size_t count, size_t size) {
+    void* block = std::calloc(count, size);
+    if (block && size && count >= kSpreadFrom / size) FaultIn(block, count * size);
+    return block;
+}
+
+void* SDLCALL Realloc(void* block, size_t size) {
+    return std::realloc(block, size);
+}
+
+void SDLCALL Free(void* block) {
+    std::free(block);
+}
+}  // namespace
+
+void SpreadPixelPageFaults() {
+    static const bool done = SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free) == 0;
+    (void)done;
+}
+#else
+void SpreadPixelPageFaults() {}
+#endif
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+
+// SDL's large blocks (surfaces, the software renderer's textures, glyph pages) arrive with
+// their pages already in place, faulted in by several threads at once. Each page of a fresh
+// block costs a fault when first written, and the first frame writes tens of megabytes of
+// them on the main thread: at full HD the background's texture alone cost over 3 ms. The
+// blocks themselves still come from the C library's allocator, as with SDL's own functions,
+// so blocks allocated before the switch are freed as ever. Call before the window opens; a
+// second call does nothing. Not in the browser, which has no threads to spare.
+void SpreadPixelPageFaults();
+
+}  // namespace engine
