@@ -13,6 +13,18 @@
 #endif
 
 namespace engine {
+namespace {
+thread_local bool tFaultsLeftToCaller = false;
+}  // namespace
+
+PixelFaultsLeftToCaller::PixelFaultsLeftToCaller() : before_(tFaultsLeftToCaller) {
+    tFaultsLeftToCaller = true;
+}
+
+PixelFaultsLeftToCaller::~PixelFaultsLeftToCaller() {
+    tFaultsLeftToCaller = before_;
+}
+
 #if !defined(__EMSCRIPTEN__)
 namespace {
 // From this size a block's faults are spread: below, starting threads costs more than it saves.
@@ -46,13 +58,14 @@ void FaultIn(void* block, size_t size) {
 
 void* SDLCALL Malloc(size_t size) {
     void* block = std::malloc(size);
-    if (block && size >= kSpreadFrom) FaultIn(block, size);
+    if (block && size >= kSpreadFrom && !tFaultsLeftToCaller) FaultIn(block, size);
     return block;
 }
 
 void* SDLCALL Calloc(size_t count, size_t size) {
     void* block = std::calloc(count, size);
-    if (block && size && count >= kSpreadFrom / size) FaultIn(block, count * size);
+    if (block && size && count >= kSpreadFrom / size && !tFaultsLeftToCaller)
+        FaultIn(block, count * size);
     return block;
 }
 

@@ -11,4 +11,17 @@ namespace engine {
 // second call does nothing. Not in the browser, which has no threads to spare.
 void SpreadPixelPageFaults();
 
+// While one lives, this thread's SDL blocks come without that: for a caller whose own threads
+// write every page at once anyway (the vector rasteriser's bands).
+class PixelFaultsLeftToCaller {
+  public:
+    PixelFaultsLeftToCaller();
+    ~PixelFaultsLeftToCaller();
+    PixelFaultsLeftToCaller(const PixelFaultsLeftToCaller&) = delete;
+    PixelFaultsLeftToCaller& operator=(const PixelFaultsLeftToCaller&) = delete;
+
+  private:
+    bool before_;
+};
+
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/PixelMemory.h"
+
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
 #include <thread>
 #define NV_RASTER_THREADS 1
@@ -131,6 +133,7 @@ void ForEachBand(int bands, const Work& work) {
 // on the thread that draws it.
 SDL_Surface* UnclearedSurface(int width, int height) {
     const size_t pitch = static_cast<size_t>(width) * 4;
+    PixelFaultsLeftToCaller bandsFaultTheirRows;
     void* pixels = SDL_SIMDAlloc(pitch * static_cast<size_t>(height));
     if (!pixels) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
