@@ -33,7 +33,7 @@ AudioSystem::~AudioSystem() {
 #ifdef NV_AUDIO_OPENS_APART
     if (opener_.joinable()) opener_.join();
 #endif
-    DeviceReady();
+    if (opening_) deviceOpen_ = openDone_.load(std::memory_order_acquire) && openOk_;
     if (!deviceOpen_) return;
     const Mixer* mix = Mixer::Loaded();
     mix->HaltChannel(-1);
