@@ -28,6 +28,8 @@ class AudioClip {
 
     // Decoded for the open device on first use (engine use); nullptr if that fails.
     Mix_Chunk* chunk();
+    // Whether it was, that is whether a device has played it.
+    bool decoded() const { return chunk_ != nullptr; }
 
   private:
     AudioClip() = default;

@@ -204,6 +204,23 @@ TEST_F(AudioTest, PlayOnAwakeAndMissingClips) {
 
 namespace {
 
+// The device opens at the frame after the first sound is asked for, apart: a short sound
+// whose time ran out before it opened still plays once it is open, and counts once.
+TEST_F(AudioTest, AFirstSoundAskedForBeforeTheDeviceOpensPlaysOnceItIs) {
+    AudioSystem device(true);
+    int a = device.StartVoice(quarter, 1, false, nullptr);
+    EXPECT_TRUE(device.silent());  // not even opening within the frame that asked
+    RunRealSeconds(0.5);
+    EXPECT_FALSE(device.IsPlaying(a));
+    device.EarlyUpdate();  // the next frame of this system: the opening begins
+    device.WaitForDevice();
+    device.EarlyUpdate();
+    EXPECT_EQ(quarter->decoded(), !device.silent());
+    EXPECT_FALSE(half->decoded());
+    EXPECT_EQ(device.playedCount(), 1);
+    EXPECT_EQ(device.voicesPlaying(), 0);
+}
+
 // With a device (SDL's dummy driver in tests) the mixer plays the sound and the timing is the
 // same as the silent backend's; a device that cannot open falls back to silence, logged once.
 // The device opens apart: the first sound, started while it opens, plays once it is open.
