@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Box2D 2.4.1 for the native build: Debian's own source package, built static and Release
-# with its step timer made a no-op and the two patches of tools/box2d-patches/, kept in
+# with its step timer made a no-op and the three patches of tools/box2d-patches/, kept in
 # ${XDG_CACHE_HOME:-~/.cache}/neon-volley/.
 #   tools/box2d-native.sh [JOBS]   build it once, then print the install prefix on stdout
 # Exits non-zero (after one line on stderr) when the source cannot be fetched or built; the
@@ -16,7 +16,9 @@
 # The patches only make the same work cheaper (docs/design-notes.md): pair-bits.diff lets the
 # broad phase skip parts of its tree whose filter bits cannot meet the moved proxy's, which
 # the contact filter would turn down anyway; toi-scan.diff has SolveTOI look for the earliest
-# impact in a flat array of the cached times rather than by walking the contact list.
+# impact in a flat array of the cached times rather than by walking the contact list;
+# toi-apart.diff spares it the time-of-impact search for a circle whose path stays too far
+# from a static shape for that search to find anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-4}
@@ -65,6 +67,7 @@ build_box2d() {
   patch_timer "$src"
   apply_patch "$src" pair-bits
   apply_patch "$src" toi-scan
+  apply_patch "$src" toi-apart
   # -O2 as Debian builds it; -fPIC so the static library may go into shared objects too.
   cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \

@@ -59,7 +59,7 @@ build_one() {
 # same simulation with less work in the broad phase and the time-of-impact search.
 patch_box2d() {
   local p
-  for p in pair-bits toi-scan; do
+  for p in pair-bits toi-scan toi-apart; do
     patch -d "$1" -p1 --batch --forward --fuzz=0 --silent <"tools/box2d-patches/$p.diff"
   done
 }
