@@ -76,7 +76,10 @@ void AudioSystem::BeginOpening() {
     };
 #ifdef NV_AUDIO_OPENS_APART
     try {
-        opener_ = std::thread(open);
+        opener_ = std::thread([open] {
+            open();
+            SDL_TLSCleanup();  // SDL's per-thread error text, kept for threads SDL did not start
+        });
         return;
     } catch (...) {
         // No thread to be had: open it here.
