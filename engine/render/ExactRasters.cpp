@@ -12,6 +12,10 @@
 namespace engine {
 namespace {
 constexpr int64_t kStaleFrames = 180;  // three seconds at 60 Hz unused: dropped
+// Small looks (a button, an icon, a block) cost little to keep and come back often (the
+// controls hidden during a volley, an effect's sizes), so they stay half a minute.
+constexpr int64_t kSmallStaleFrames = 1800;
+constexpr size_t kSmallBytes = size_t{64} << 10;
 constexpr size_t kMostLooks = 1024;    // per picture: a volley of streaks uses one per angle step
 constexpr int64_t kChurnFrames = 60;   // 16 new colours within a second: colour changes steadily
 constexpr int64_t kResizeFrames = 10;  // a new size in two frames close together: a tween
@@ -110,7 +114,9 @@ SDL_Surface* ExactRasters::FindBase(const RasterKey& key) {
 void ExactRasters::DropStale() {
     const int64_t now = Time::frameCount;
     lastSweep_ = now;
-    auto stale = [now](const Look& l) { return now - l.lastUse > kStaleFrames; };
+    auto stale = [now](const Look& l) {
+        return now - l.lastUse > (l.bytes <= kSmallBytes ? kSmallStaleFrames : kStaleFrames);
+    };
     auto used = [](const Look& l) { return l.texture || l.base; };
     for (size_t i = 0; i < looks_.size(); ++i)
         if (used(looks_[i]) && stale(looks_[i])) Forget(i);

@@ -57,18 +57,37 @@ TEST_F(ExactLookTest, AColourChangingEveryFrameKeepsTheLooksFewAndDrawsEachColou
     EXPECT_LE(halves->exactLookCount(), 24);
 }
 
+// Looks unused for a while go: large ones after three seconds, small ones (cheap to keep,
+// and often back: controls hidden during a volley) after half a minute.
 TEST_F(ExactLookTest, LooksUnusedForAWhileAreDropped) {
-    std::vector<SpriteRenderer*> sizes;
-    for (int i = 1; i <= 8; ++i)
-        sizes.push_back(Quad({0, 0}, {float(i), float(i)}, Color::White(), halves));
-    eng->RunFrame();
-    const int many = halves->exactLookCount();
-    EXPECT_GE(many, 8);
-    for (size_t i = 1; i < sizes.size(); ++i) sizes[i]->gameObject().SetActive(false);
-    eng->RunFrames(200);
-    sizes[1]->gameObject().SetActive(true);  // a new look: the stale ones go
-    eng->RunFrame();
-    EXPECT_LE(halves->exactLookCount(), 4);
+    struct Case {
+        const char* name;
+        float firstSize;        // world units, 16 pixels each: eight sizes from there
+        int framesAway, left;  // frames unused, and at most how many looks are left
+    } cases[] = {
+        {"large, 3 s", 10, 200, 4},
+        {"small, 3 s", 1, 200, 16},
+        {"small, 30 s", 1, 1900, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(180, 320);
+        MakeCamera(10);
+        SpriteRef picture = Sprite::FromFile(std::string(NV_TEST_FIXTURES) + "/render/halves.png");
+        ASSERT_TRUE(picture);
+        std::vector<SpriteRenderer*> sizes;
+        for (int i = 0; i < 8; ++i)
+            sizes.push_back(Quad({0, 0}, {c.firstSize + i, c.firstSize + i}, Color::White(),
+                                 picture));
+        eng->RunFrame();
+        EXPECT_GE(picture->exactLookCount(), 8);
+        for (size_t i = 1; i < sizes.size(); ++i) sizes[i]->gameObject().SetActive(false);
+        eng->RunFrames(c.framesAway);
+        sizes[1]->gameObject().SetActive(true);  // a new look: the stale ones go
+        eng->RunFrame();
+        EXPECT_LE(picture->exactLookCount(), c.left);
+        if (c.left > 8) EXPECT_GE(picture->exactLookCount(), 8);  // all kept
+    }
 }
 
 // A large picture that is mostly clear is copied as the parts that hold something; the
