@@ -358,3 +358,34 @@ TEST_F(EngineTest, AFixtureMadeOnTheWorldDirectlyMeetsBallsAsItsFilterSays) {
         EXPECT_EQ(ball->transform().position().y < 5, c.meet);
     }
 }
+
+namespace {
+struct GrazeCase {
+    const char* name;
+    float clearance;  // between the ball and the block's side, along the whole path
+    bool deflected;
+};
+}  // namespace
+
+// A fast ball (a ball's width a step) flying up past a block's side: one that clears it flies
+// on untouched, one that clips its corner turns away, however close the pass.
+TEST_F(EngineTest, AFastBallGrazingABlockTurnsOnlyWhenItClipsIt) {
+    const std::vector<GrazeCase> cases = {
+        {"well clear", 0.5f, false},
+        {"just clear", 0.03f, false},
+        {"clipping the corner", -0.1f, true},
+    };
+    const float radius = 0.3f;
+    for (const GrazeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Wall("Block", {0, 5}, {2, 2});
+        const float x = 1 + radius + c.clearance;
+        auto* ball = Ball({x, -5}, {0, 36}, radius);
+        RunGameSeconds(0.5);
+        Vec2 v = ball->GetComponent<Rigidbody2D>()->velocity();
+        EXPECT_EQ(v.x > 1e-3f, c.deflected) << "velocity " << v.x << ", " << v.y;
+        if (!c.deflected) EXPECT_FLOAT_EQ(ball->transform().position().x, x);
+    }
+}
