@@ -233,8 +233,29 @@ void Rotate(SDL_Surface* src, float radians, SDL_Surface* dst) {
     };
     for (int y = 0; y < dst->h; ++y) {
         Uint32* row = Row(dst, y);
-        for (int x = 0; x < dst->w; ++x) {
-            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+        // Only the stretch of the row whose samples can land on the picture is sampled (a
+        // turned streak covers about a third of its box); a pixel's margin against rounding.
+        const float dy = y + 0.5f - cy;
+        float lo = 0, hi = static_cast<float>(dst->w);
+        auto within = [&](float base, float slope, float low, float high) {
+            // base + slope * (x + 0.5 - cx) in [low, high)
+            if (std::fabs(slope) < 1e-6f) {
+                if (base < low || base >= high) hi = lo;
+                return;
+            }
+            float x0 = (low - base) / slope + cx - 0.5f, x1 = (high - base) / slope + cx - 0.5f;
+            if (x0 > x1) std::swap(x0, x1);
+            lo = std::max(lo, x0);
+            hi = std::min(hi, x1);
+        };
+        within(s * dy + hw - 0.5f, c, -1.0f, static_cast<float>(src->w));
+        within(c * dy + hh - 0.5f, -s, -1.0f, static_cast<float>(src->h));
+        const int first = hi <= lo ? dst->w : std::max(0, static_cast<int>(std::floor(lo)) - 1);
+        const int last = hi <= lo ? dst->w : std::min(dst->w, static_cast<int>(std::ceil(hi)) + 1);
+        std::fill(row, row + first, Uint32{0});
+        std::fill(row + last, row + dst->w, Uint32{0});
+        for (int x = first; x < last; ++x) {
+            const float dx = x + 0.5f - cx;
             // Back into the picture, centred on texel centres.
             const float sx = c * dx + s * dy + hw - 0.5f, sy = -s * dx + c * dy + hh - 0.5f;
             const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
