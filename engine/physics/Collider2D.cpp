@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/WorldPose.h"
 
 namespace engine {
 
@@ -87,8 +88,8 @@ void Collider2D::SyncOwnBody() {
 
 void Collider2D::PlaceOwnBody() {
     if (!ownBody_) return;
-    Vec3 p = transform().position();
-    float angle = transform().rotation() * kDeg2Rad;
+    Vec3 p = WorldPosition(transform());
+    float angle = WorldRotation(transform()) * kDeg2Rad;
     const b2Vec2& bp = ownBody_->GetPosition();
     if (bp.x != p.x || bp.y != p.y || ownBody_->GetAngle() != angle)
         ownBody_->SetTransform({p.x, p.y}, angle);

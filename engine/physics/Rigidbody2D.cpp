@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WorldPose.h"
 
 namespace engine {
 namespace {
@@ -87,8 +88,8 @@ void Rigidbody2D::SetAngularVelocity(float dps) {
 }
 
 void Rigidbody2D::SyncToBody() {
-    Vec3 p = transform().position();
-    float angle = transform().rotation() * kDeg2Rad;
+    Vec3 p = WorldPosition(transform());
+    float angle = WorldRotation(transform()) * kDeg2Rad;
     const b2Vec2& bp = body_->GetPosition();
     if (bp.x != p.x || bp.y != p.y || body_->GetAngle() != angle)
         body_->SetTransform({p.x, p.y}, angle);
@@ -96,8 +97,7 @@ void Rigidbody2D::SyncToBody() {
 
 void Rigidbody2D::SyncFromBody() {
     const b2Vec2& bp = body_->GetPosition();
-    Vec3 p = transform().position();
-    transform().SetPosition({bp.x, bp.y, p.z});
+    SetWorldPosition(transform(), {bp.x, bp.y, WorldZ(transform())});
     if (!fixedRotation) transform().SetRotation(body_->GetAngle() * kRad2Deg);
 }
 
