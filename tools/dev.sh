@@ -31,8 +31,9 @@ fi
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
 
-# Box2D without its step timers, built once into the cache (tools/box2d-native.sh); the
-# system's libbox2d-dev when that cannot be fetched or built.
+# Box2D with its step timers off and our broad-phase and impact-search patches, built once
+# into the cache (tools/box2d-native.sh); the system's libbox2d-dev, which plays the same
+# games, when that cannot be fetched or built.
 NV_BOX2D_PREFIX=$(tools/box2d-native.sh "$jobs") || NV_BOX2D_PREFIX=""
 export NV_BOX2D_PREFIX
 
