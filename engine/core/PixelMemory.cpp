@@ -41,7 +41,7 @@ void FaultIn(void* block, size_t size) {
     const int helpers = std::max(
         0, std::min({kMaxHelpers, cores - 1, static_cast<int>(size / kBytesPerHelper) - 1}));
     const size_t share = (size / (helpers + 1) + page - 1) / page * page;
-    auto touch = [bytes, size, page](size_t from, size_t to) {
+    auto touch = [bytes, size](size_t from, size_t to) {  // page is static: no capture
         for (size_t at = from; at < std::min(to, size); at += page) bytes[at] = 0;
     };
     std::vector<std::thread> threads;
