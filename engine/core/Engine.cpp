@@ -88,6 +88,8 @@ namespace {
 // By then the scene's first pictures are rasterised and its opening effects played; later,
 // what its pictures and effects made and let go is given back now and then.
 constexpr int64_t kTrimAfterFrames = 90;
+// The first frames of the process, the start and the first frame of play or of the menu.
+constexpr int64_t kStartFrames = 10;
 constexpr int64_t kTrimEveryFrames = 600;
 }  // namespace
 
@@ -333,6 +335,7 @@ void Engine::RunFrame() {
     }
     DestroyPending();
     sceneBuiltLastFrame_ = LoadPendingScene();
+    if (Time::frameCount == kStartFrames) StopSpreadingPixelPageFaults();
     if (Time::frameCount >= trimFrame_) {
         ReturnFreeMemory();
         trimFrame_ = Time::frameCount + kTrimEveryFrames;

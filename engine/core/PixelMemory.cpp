@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #if !defined(__EMSCRIPTEN__)
@@ -15,6 +16,7 @@
 namespace engine {
 namespace {
 thread_local bool tFaultsLeftToCaller = false;
+std::atomic<bool> gSpreading{true};  // read by every thread that allocates through SDL
 }  // namespace
 
 PixelFaultsLeftToCaller::PixelFaultsLeftToCaller() : before_(tFaultsLeftToCaller) {
@@ -58,13 +60,16 @@ void FaultIn(void* block, size_t size) {
 
 void* SDLCALL Malloc(size_t size) {
     void* block = std::malloc(size);
-    if (block && size >= kSpreadFrom && !tFaultsLeftToCaller) FaultIn(block, size);
+    if (block && size >= kSpreadFrom && !tFaultsLeftToCaller &&
+        gSpreading.load(std::memory_order_relaxed))
+        FaultIn(block, size);
     return block;
 }
 
 void* SDLCALL Calloc(size_t count, size_t size) {
     void* block = std::calloc(count, size);
-    if (block && size && count >= kSpreadFrom / size && !tFaultsLeftToCaller)
+    if (block && size && count >= kSpreadFrom / size && !tFaultsLeftToCaller &&
+        gSpreading.load(std::memory_order_relaxed))
         FaultIn(block, count * size);
     return block;
 }
@@ -85,5 +90,9 @@ void SpreadPixelPageFaults() {
 #else
 void SpreadPixelPageFaults() {}
 #endif
+
+void StopSpreadingPixelPageFaults() {
+    gSpreading.store(false, std::memory_order_relaxed);
+}
 
 }  // namespace engine

@@ -10,6 +10,10 @@ namespace engine {
 // so blocks allocated before the switch are freed as ever. Call before the window opens; a
 // second call does nothing. Not in the browser, which has no threads to spare.
 void SpreadPixelPageFaults();
+// Ends it once the first frames are on screen: in play, the large blocks are SDL's
+// temporaries of a scaled copy, made and freed in every frame of a zoom, where starting
+// threads for each cost more than their faults.
+void StopSpreadingPixelPageFaults();
 
 // While one lives, this thread's SDL blocks come without that: for a caller whose own threads
 // write every page at once anyway (the vector rasteriser's bands).
