@@ -95,14 +95,14 @@ TEST(WavLengthTest, TheGamesSoundsAreAllPlainAndMeasureAsSdlDecodesThem) {
         ASSERT_TRUE(ReadWholeFile(Folders::Assets() + "/sounds/" + name + ".wav", bytes));
         WavInfo info;
         ASSERT_TRUE(ReadPlainWavInfo(bytes, info));
-        SDL_AudioSpec spec;
+        SDL_AudioSpec decoded;
         Uint8* samples = nullptr;
         Uint32 length = 0;
         ASSERT_TRUE(SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
-                                   1, &spec, &samples, &length));
+                                   1, &decoded, &samples, &length));
         SDL_FreeWAV(samples);
-        EXPECT_EQ(info.rate, spec.freq);
-        EXPECT_EQ(info.channels, spec.channels);
-        EXPECT_EQ(info.frames, length / (SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels));
+        EXPECT_EQ(info.rate, decoded.freq);
+        EXPECT_EQ(info.channels, decoded.channels);
+        EXPECT_EQ(info.frames, length / (SDL_AUDIO_BITSIZE(decoded.format) / 8 * decoded.channels));
     }
 }
