@@ -71,8 +71,21 @@ struct WorstFrame {
     }
 };
 
+// Set up once per kind and kept: the benchmark library calls Run several times to size its
+// loop, and the set-up (a whole volley launched) costs far more than the frames measured.
+WorstFrame& Frame(bool draw) {
+    static std::unique_ptr<WorstFrame> kept;
+    static bool keptDraw = false;
+    if (!kept || keptDraw != draw) {
+        kept.reset();
+        kept = std::make_unique<WorstFrame>(draw);
+        keptDraw = draw;
+    }
+    return *kept;
+}
+
 void Run(benchmark::State& state, bool draw) {
-    WorstFrame frame(draw);
+    WorstFrame& frame = Frame(draw);
     int flying = 0;
     for (auto* o : frame.engine->objects())
         if (o->CompareTag("Ball") && o->activeInHierarchy()) ++flying;
