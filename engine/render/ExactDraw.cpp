@@ -23,6 +23,13 @@ PixelRect Snap(Vec2 a, Vec2 b) {
     return r;
 }
 
+// The engine copies a look's pixels itself where it can read them and nothing tints them.
+bool Blends(const Sprite::ExactLook& look, Color color) {
+    if (!look.pixels) return false;
+    const SDL_Color c = ColorBytes(color);
+    return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
 void Copy(SpriteBatch& batch, SDL_Texture* texture, const PixelRect& r, int width, float u1,
           Color color) {
     const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
@@ -33,6 +40,17 @@ void Copy(SpriteBatch& batch, SDL_Texture* texture, const PixelRect& r, int widt
 // A whole look, or only its parts that hold something. The renderer cuts the source at whole
 // pixels: texture coordinates a quarter pixel in land on the part's own pixels.
 void CopyLook(SpriteBatch& batch, const Sprite::ExactLook& look, const PixelRect& r, Color color) {
+    if (Blends(look, color)) {
+        if (!look.spans) {
+            if (batch.CopyPixels(look.pixels, {0, 0, r.w, r.h}, r.x, r.y)) return;
+        } else {
+            bool blended = true;
+            for (const PixelSpan& s : *look.spans)
+                blended = blended &&
+                          batch.CopyPixels(look.pixels, {s.x, s.y, s.w, s.h}, r.x + s.x, r.y + s.y);
+            if (blended) return;
+        }
+    }
     if (!look.spans) {
         Copy(batch, look.texture, r, r.w, 1, color);
         return;
@@ -73,6 +91,9 @@ bool DrawExact(SpriteBatch& batch, Sprite* picture, Vec2 topLeft, Vec2 bottomRig
         CopyLook(batch, look, r, Drawn(look, color));
         return true;
     }
+    if (Blends(look, Drawn(look, color)) &&
+        batch.CopyPixels(look.pixels, {0, 0, width, r.h}, r.x, r.y))
+        return true;
     Copy(batch, look.texture, r, width, (width + 0.25f) / r.w, Drawn(look, color));
     return true;
 }

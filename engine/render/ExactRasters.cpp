@@ -47,6 +47,7 @@ void ExactRasters::Release(Look& look) {
     if (look.base) SDL_FreeSurface(look.base);
     look.texture = nullptr;
     look.base = nullptr;
+    look.pixels = {};
     bytes_ -= look.bytes;
     look.bytes = 0;
 }
@@ -99,7 +100,7 @@ ExactRasters::Hit ExactRasters::Find(const RasterKey& key) {
         return {};
     }
     l.lastUse = Time::frameCount;
-    return {l.texture, l.spans.get()};
+    return {l.texture, l.spans.get(), l.pixels};
 }
 
 SDL_Surface* ExactRasters::FindBase(const RasterKey& key) {
@@ -140,10 +141,23 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     if (opaque && RenderDevice::targetFormat() == SDL_PIXELFORMAT_RGB888)
         format = SDL_PIXELFORMAT_RGB888;
-    SDL_Texture* tex = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+    // Looks are copied by the engine where it can read them: SDL blends one pixel at a time,
+    // and copies with stores that bypass the caches, so all drawn over a copied backdrop
+    // waited on memory.
+    const bool readable = RenderDevice::texturePixelsReadable();
+    SDL_Texture* tex =
+        SDL_CreateTexture(r, format, readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                          pixels->w, pixels->h);
     if (!tex) return {};
     SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch);
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    PixelView view;
+    void* held = nullptr;
+    int pitch = 0;
+    if (readable && SDL_LockTexture(tex, nullptr, &held, &pitch) == 0) {
+        view = {static_cast<const uint32_t*>(held), pitch / 4, pixels->w, pixels->h, opaque};
+        SDL_UnlockTexture(tex);
+    }
     DropStale();
     Look look;
     look.key = key;
@@ -152,11 +166,12 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     look.renderer = RenderDevice::rendererVersion();
     look.bytes = static_cast<size_t>(pixels->w) * pixels->h * 4;
     look.spans = raster::Spans(pixels);
+    look.pixels = view;
     bytes_ += look.bytes;
     const size_t slot = NewSlot();
     looks_[slot] = look;
     textures_[key] = slot;
-    return {tex, looks_[slot].spans.get()};
+    return {tex, looks_[slot].spans.get(), view};
 }
 
 void ExactRasters::AddBase(const RasterKey& key, SDL_Surface* pixels) {

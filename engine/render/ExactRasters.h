@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/PixelBlend.h"
+
 struct SDL_Rect;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -54,6 +56,9 @@ class ExactRasters {
     struct Hit {
         SDL_Texture* texture = nullptr;
         const PixelSpans* spans = nullptr;  // nullptr: copy it whole
+        // The texture's own pixels, for translucent looks on a renderer that lets them be
+        // read (see RenderDevice::texturePixelsReadable); empty otherwise.
+        PixelView pixels;
     };
     // The texture of that look (nullptr when it is not made yet) and its parts.
     Hit Find(const RasterKey& key);
@@ -82,6 +87,7 @@ class ExactRasters {
         int renderer = -1;
         size_t bytes = 0;
         std::shared_ptr<const PixelSpans> spans;
+        PixelView pixels;
     };
     void DropStale();
     void ForgetOtherWindowSizes();

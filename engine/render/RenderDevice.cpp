@@ -49,6 +49,42 @@ unsigned RenderDevice::targetFormat() {
     return w->sdlWindow() ? SDL_GetWindowPixelFormat(w->sdlWindow()) : 0;
 }
 
+SDL_Surface* RenderDevice::targetSurface() {
+    Window* w = CurrentWindow();
+    if (!w || !drawsOnProcessor()) return nullptr;
+    SDL_Surface* s = w->offscreen() ? w->surface() : SDL_GetWindowSurface(w->sdlWindow());
+    if (!s || s->format->BytesPerPixel != 4 || s->format->Rmask != 0xFF0000 ||
+        s->format->Gmask != 0xFF00 || s->format->Bmask != 0xFF)
+        return nullptr;
+    return s;
+}
+
+bool RenderDevice::texturePixelsReadable() {
+    static int version = -2;
+    static bool readable = false;
+    const int now = rendererVersion();
+    if (now == version) return readable;
+    version = now;
+    readable = false;
+    SDL_Renderer* r = renderer();
+    if (!r || !drawsOnProcessor()) return false;
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 2, 1);
+    if (!t) return false;
+    const Uint32 probe[2] = {0x80123456u, 0x7F654321u};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_UpdateTexture(t, nullptr, probe, sizeof probe) == 0 &&
+        SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        const auto* got = static_cast<const Uint32*>(pixels);
+        readable = pitch >= static_cast<int>(sizeof probe) && got[0] == probe[0] &&
+                   got[1] == probe[1];
+        SDL_UnlockTexture(t);
+    }
+    SDL_DestroyTexture(t);
+    return readable;
+}
+
 bool RenderDevice::Owns(int textureRendererVersion) {
     return textureRendererVersion >= 0 && textureRendererVersion == rendererVersion();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -14,6 +15,14 @@ class RenderDevice {
     static bool drawsOnProcessor();
     // The pixel format drawn into: the window's, or the offscreen surface's (0 without one).
     static unsigned targetFormat();
+    // The pixels a renderer that draws on the processor draws into, when they take words of
+    // red, green and blue bytes (the only layout the engine's own blending writes); nullptr
+    // otherwise. Valid for the frame being drawn.
+    static SDL_Surface* targetSurface();
+    // True when a streaming texture's lock hands out the pixels the renderer draws from, with
+    // what was uploaded in them (SDL's software renderer): such looks can be blended by the
+    // engine itself. Checked once per renderer.
+    static bool texturePixelsReadable();
     // True when a texture made for that renderer version is still alive.
     static bool Owns(int textureRendererVersion);
 };

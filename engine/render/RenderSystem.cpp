@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
 #include "engine/render/WorldDrawable.h"
@@ -98,7 +99,7 @@ void RenderSystem::Render() {
     SDL_Rect content{w->contentX(), w->contentY(), w->contentWidth(), w->contentHeight()};
     SDL_RenderSetViewport(r, &content);
     batch_.ResetStats();
-    batch_.Begin(r);
+    batch_.Begin(r, RenderDevice::targetSurface());
     // The content area bounds everything (the letterbox bars stay clear).
     SDL_Rect all{0, 0, content.w, content.h};
     batch_.SetClip(&all);

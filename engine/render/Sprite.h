@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PixelBlend.h"
 
 struct SDL_Texture;
 struct SDL_Surface;
@@ -74,6 +75,7 @@ class Sprite {
         bool tinted = false;  // the colour is in the pixels: draw with opaque white
         // The parts worth copying (its pixels), nullptr for all of it.
         const std::vector<PixelSpan>* spans = nullptr;
+        PixelView pixels;  // the texture's pixels where the engine blends them itself
     };
     // The whole picture at exactly width x height pixels (stretched when the aspect differs),
     // mirrored as asked.

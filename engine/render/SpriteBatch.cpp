@@ -1,13 +1,20 @@
 #include "engine/render/SpriteBatch.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace engine {
 SDL_Color ColorBytes(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-void SpriteBatch::Begin(SDL_Renderer* renderer) {
+void SpriteBatch::Begin(SDL_Renderer* renderer, SDL_Surface* target) {
     renderer_ = renderer;
+    target_ = renderer && target && !SDL_MUSTLOCK(target) ? target : nullptr;
+    viewport_ = {};
+    if (target_) SDL_RenderGetViewport(renderer_, &viewport_);
+    queued_ = true;
     texture_ = nullptr;
     vertices_.clear();
     indices_.clear();
@@ -22,6 +29,7 @@ void SpriteBatch::End() {
     if (renderer_ && clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
     renderer_ = nullptr;
+    target_ = nullptr;
 }
 
 void SpriteBatch::Quad(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl, Vec2 uv0, Vec2 uv1,
@@ -66,8 +74,79 @@ void SpriteBatch::FillBackdrop() {
     backdropPending_ = false;
     if (!renderer_) return;
     Flush();  // nothing is queued before the backdrop, but keep the order whatever comes
+    if (target_) {
+        // SDL fills with stores that bypass the caches: what is drawn next would wait on memory.
+        if (queued_) SDL_RenderFlush(renderer_);
+        queued_ = false;
+        SDL_Rect area{backdrop_.x + viewport_.x, backdrop_.y + viewport_.y, backdrop_.w,
+                      backdrop_.h};
+        SDL_Rect bounds{};
+        if (DrawArea(bounds) && SDL_IntersectRect(&area, &bounds, &area)) {
+            const uint32_t value = SDL_MapRGBA(target_->format, backdropColor_.r, backdropColor_.g,
+                                               backdropColor_.b, 255);
+            const int pitch = target_->pitch / 4;
+            auto* row = static_cast<uint32_t*>(target_->pixels) + area.y * pitch + area.x;
+            for (int y = 0; y < area.h; ++y, row += pitch) std::fill(row, row + area.w, value);
+        }
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, backdropColor_.r, backdropColor_.g, backdropColor_.b, 255);
     SDL_RenderFillRect(renderer_, &backdrop_);
+    queued_ = true;
+}
+
+bool SpriteBatch::DrawArea(SDL_Rect& area) const {
+    // As SDL's software renderer bounds what it draws: the viewport, the clip inside it.
+    area = viewport_;
+    if (clipped_) {
+        const SDL_Rect clip{clip_.x + viewport_.x, clip_.y + viewport_.y, clip_.w, clip_.h};
+        if (!SDL_IntersectRect(&clip, &viewport_, &area)) return false;
+    }
+    const SDL_Rect surface{0, 0, target_->w, target_->h};
+    return SDL_IntersectRect(&area, &surface, &area) == SDL_TRUE;
+}
+
+bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x, int y) {
+    if (!target_ || !look) return false;
+    if (backdropPending_) {
+        const SDL_Rect& b = backdrop_;
+        const bool covers = look.opaque && from.x >= 0 && from.y >= 0 &&
+                            from.x + from.w <= look.width && from.y + from.h <= look.height &&
+                            x <= b.x && y <= b.y && x + from.w >= b.x + b.w &&
+                            y + from.h >= b.y + b.h;
+        if (covers)
+            backdropPending_ = false;
+        else
+            FillBackdrop();
+    }
+    Flush();
+    if (queued_) SDL_RenderFlush(renderer_);
+    queued_ = false;
+    // Clipped as SDL clips a copy: to the picture, then to the viewport and the clip in it.
+    int sx = from.x, sy = from.y, w = from.w, h = from.h;
+    int dx = x + viewport_.x, dy = y + viewport_.y;
+    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+    w = std::min(w, look.width - sx);
+    h = std::min(h, look.height - sy);
+    SDL_Rect area{};
+    if (!DrawArea(area)) return true;
+    if (dx < area.x) { w -= area.x - dx; sx += area.x - dx; dx = area.x; }
+    if (dy < area.y) { h -= area.y - dy; sy += area.y - dy; dy = area.y; }
+    w = std::min(w, area.x + area.w - dx);
+    h = std::min(h, area.y + area.h - dy);
+    ++quads_;
+    if (w <= 0 || h <= 0) return true;
+    const int pitch = target_->pitch / 4;
+    auto* dst = static_cast<uint32_t*>(target_->pixels) + dy * pitch + dx;
+    const uint32_t* src = look.pixels + sy * look.pitch + sx;
+    if (look.opaque) {
+        for (int row = 0; row < h; ++row)
+            std::memcpy(dst + row * pitch, src + row * look.pitch, static_cast<size_t>(w) * 4);
+    } else {
+        blend::Over(src, look.pitch, dst, pitch, w, h);
+    }
+    return true;
 }
 
 bool SpriteBatch::Covers(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl,
@@ -92,6 +171,7 @@ void SpriteBatch::SetClip(const SDL_Rect* clip) {
     clipped_ = clip != nullptr;
     if (clip) clip_ = *clip;
     if (renderer_) SDL_RenderSetClipRect(renderer_, clip);
+    queued_ = true;
 }
 
 void SpriteBatch::Flush() {
@@ -110,6 +190,7 @@ void SpriteBatch::Flush() {
     SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
     if (seeThrough) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    queued_ = true;
     translucent_ = false;
     ++drawCalls_;
     vertices_.clear();

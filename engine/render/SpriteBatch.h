@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PixelBlend.h"
 
 namespace engine {
 
@@ -15,7 +16,9 @@ SDL_Color ColorBytes(Color c);
 // allocates nothing. Coordinates are renderer pixels (top-left origin of the viewport).
 class SpriteBatch {
   public:
-    void Begin(SDL_Renderer* renderer);
+    // `target`: the renderer's own pixels when the batch may write them directly (see
+    // RenderDevice::targetSurface), else nullptr.
+    void Begin(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     void End();  // flushes and resets the clip
 
     // Corners in order: top-left, top-right, bottom-right, bottom-left (as seen on screen).
@@ -25,6 +28,11 @@ class SpriteBatch {
     // Axis-aligned shortcut.
     void Rect(SDL_Texture* texture, float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1,
               Color color);
+    // Copies the `from` part of a look's pixels, unscaled and uncoloured, onto the frame with
+    // its top-left at (x, y), in order with everything queued before it: blended, or as rows
+    // when it is opaque. The same bytes SDL's copy gives, several pixels at a time and through
+    // the caches. False when the frame cannot be written directly: the caller queues a quad.
+    bool CopyPixels(const PixelView& look, const SDL_Rect& from, int x, int y);
     // Fills the rectangle with the colour before anything else is drawn, unless the first
     // quad overwrites all of it (an opaque picture drawn without blending): on the processor
     // a fill is a pass over every pixel.
@@ -39,9 +47,14 @@ class SpriteBatch {
 
   private:
     void FillBackdrop();
+    // Where drawing lands on the target, in its pixels; false when nowhere.
+    bool DrawArea(SDL_Rect& area) const;
     bool Covers(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl, SDL_Color c) const;
 
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    SDL_Rect viewport_{};
+    bool queued_ = false;  // SDL holds commands not yet run on the target
     bool backdropPending_ = false;
     SDL_Rect backdrop_{};
     SDL_Color backdropColor_{};

@@ -53,7 +53,7 @@ Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, SDL_Surface*
     raster::Tint(pixels, key.tint);
     const auto made = looks.Add(key, pixels);
     SDL_FreeSurface(pixels);
-    return {made.texture, tinted, made.spans};
+    return {made.texture, tinted, made.spans, made.pixels};
 }
 
 // Where the untinted pixels of a look's shape are kept.
@@ -67,14 +67,14 @@ RasterKey UntintedKey(RasterKey key) {
 // changing (drawn scaled meanwhile). False when the look is to be made.
 bool FindLook(ExactRasters& looks, RasterKey& key, bool large, Sprite::ExactLook& found) {
     if (const auto hit = looks.Find(key); hit.texture) {
-        found = {hit.texture, true, hit.spans};
+        found = {hit.texture, true, hit.spans, hit.pixels};
         return true;
     }
     RasterKey white = key;
     white.tint = 0xFFFFFFFF;
     if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
         if (const auto hit = looks.Find(white); hit.texture) {
-            found = {hit.texture, false, hit.spans};
+            found = {hit.texture, false, hit.spans, hit.pixels};
             return true;
         }
         key = white;
@@ -217,7 +217,7 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
     raster::Tint(turned, key.tint);
     const auto made = looks.Add(key, turned);
     SDL_FreeSurface(turned);
-    return {made.texture, key.tint == TintBytes(tint), made.spans};
+    return {made.texture, key.tint == TintBytes(tint), made.spans, made.pixels};
 }
 
 }  // namespace engine

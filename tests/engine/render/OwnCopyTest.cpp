@@ -1,0 +1,189 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/render/PixelBlend.h"
+#include "engine/render/SpriteBatch.h"
+
+using namespace engine;
+
+namespace {
+// Source pixels mixing the three kinds the blend treats apart: clear, opaque, in between.
+std::vector<uint32_t> MixedPixels(int count, std::mt19937& rng) {
+    std::vector<uint32_t> px(count);
+    for (uint32_t& p : px) {
+        const uint32_t rgb = rng() & 0xFFFFFF;
+        switch (rng() % 4) {
+            case 0: p = rgb; break;                 // clear (colour left in it)
+            case 1: p = 0xFF000000u | rgb; break;   // opaque
+            default: p = (rng() % 254 + 1) << 24 | rgb;
+        }
+    }
+    return px;
+}
+
+SDL_Surface* Frame(int w, int h, std::mt19937& rng) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    for (int i = 0; i < h * (s->pitch / 4); ++i) px[i] = rng();
+    return s;
+}
+
+SDL_Surface* Copy(SDL_Surface* s) {
+    return SDL_ConvertSurfaceFormat(s, s->format->format, 0);
+}
+
+// Differences in red, green and blue (the top byte of a frame's word is unused).
+int Differences(SDL_Surface* a, SDL_Surface* b) {
+    int n = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            const auto pa = static_cast<uint32_t*>(a->pixels)[y * (a->pitch / 4) + x];
+            const auto pb = static_cast<uint32_t*>(b->pixels)[y * (b->pitch / 4) + x];
+            if ((pa ^ pb) & 0xFFFFFF) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+// The engine's blend gives SDL's own bytes for every kind of pixel, at every width (the
+// several-at-a-time body and the one-by-one tail).
+TEST(OwnCopyTest, BlendingGivesSdlsBytes) {
+    std::mt19937 rng(7);
+    for (int w = 1; w <= 13; ++w) {
+        SCOPED_TRACE(w);
+        const int h = 3;
+        std::vector<uint32_t> src = MixedPixels(w * h, rng);
+        SDL_Surface* look = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        SDL_SetSurfaceBlendMode(look, SDL_BLENDMODE_BLEND);
+        SDL_Surface* ours = Frame(w + 2, h, rng);
+        SDL_Surface* theirs = Copy(ours);
+        SDL_Rect at{1, 0, w, h};
+        ASSERT_EQ(SDL_BlitSurface(look, nullptr, theirs, &at), 0);
+        blend::Over(src.data(), w, static_cast<uint32_t*>(ours->pixels) + 1, ours->pitch / 4, w,
+                    h);
+        EXPECT_EQ(Differences(ours, theirs), 0);
+        SDL_FreeSurface(look);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
+    }
+}
+
+// Copies written straight into the frame land where SDL's renderer puts them: inside the
+// viewport and the clip, cut at the frame's edges, opaque ones as they are, in order with
+// what SDL still has queued, and the background fill likewise.
+TEST(OwnCopyTest, CopiesMatchTheRenderersOwn) {
+    std::mt19937 rng(11);
+    SDL_Surface* ours = Frame(96, 80, rng);
+    SDL_Surface* theirs = Copy(ours);
+    SDL_Renderer* ro = SDL_CreateSoftwareRenderer(ours);
+    SDL_Renderer* rt = SDL_CreateSoftwareRenderer(theirs);
+    ASSERT_TRUE(ro && rt);
+
+    struct Look {
+        int w, h;
+        bool opaque;
+        SDL_Texture* tex[2];
+        PixelView view;
+    };
+    std::vector<Look> looks = {{20, 16, false, {}, {}}, {9, 7, false, {}, {}}, {12, 10, true, {}, {}}};
+    for (Look& l : looks) {
+        std::vector<uint32_t> px = MixedPixels(l.w * l.h, rng);
+        if (l.opaque)
+            for (uint32_t& p : px) p |= 0xFF000000u;
+        SDL_Renderer* rs[2] = {ro, rt};
+        for (int i = 0; i < 2; ++i) {
+            l.tex[i] = SDL_CreateTexture(rs[i], SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, l.w, l.h);
+            SDL_UpdateTexture(l.tex[i], nullptr, px.data(), l.w * 4);
+            SDL_SetTextureBlendMode(l.tex[i], l.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
+        void* held = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(SDL_LockTexture(l.tex[0], nullptr, &held, &pitch), 0);
+        l.view = {static_cast<const uint32_t*>(held), pitch / 4, l.w, l.h, l.opaque};
+        SDL_UnlockTexture(l.tex[0]);
+    }
+    struct Draw {
+        int look;
+        SDL_Rect from;
+        int x, y;
+    };
+    const Draw draws[] = {
+        {0, {0, 0, 20, 16}, 10, 10},  {1, {0, 0, 9, 7}, -4, 3},    // cut by the viewport's left
+        {0, {4, 2, 10, 9}, 30, -5},   {2, {0, 0, 12, 10}, 14, 12},  // opaque, over the others
+        {1, {2, 1, 7, 6}, 70, 60},    {0, {0, 0, 20, 16}, 75, 50},  // past the clip and the frame
+        {2, {3, 3, 6, 6}, 40, 40},
+    };
+    const SDL_Rect viewport{6, 4, 84, 74};
+    const SDL_Rect clip{0, 0, 80, 62};
+    SDL_RenderSetViewport(ro, &viewport);
+    SDL_RenderSetViewport(rt, &viewport);
+
+    SpriteBatch batch;
+    batch.Begin(ro, ours);
+    batch.SetClip(&clip);
+    batch.Backdrop(clip, Color{0.2f, 0.4f, 0.6f, 1});
+    // Something SDL draws first, still queued when the copies come.
+    batch.Quad(nullptr, {0, 0}, {50, 0}, {50, 30}, {0, 30}, {0, 0}, {1, 1}, {1, 0, 0, 0.5f});
+    for (const Draw& d : draws) {
+        const Look& l = looks[d.look];
+        EXPECT_TRUE(batch.CopyPixels(l.view, d.from, d.x, d.y));
+    }
+    batch.End();
+    SDL_RenderFlush(ro);
+
+    SpriteBatch sdl;  // no target: everything through SDL
+    sdl.Begin(rt);
+    sdl.SetClip(&clip);
+    sdl.Backdrop(clip, Color{0.2f, 0.4f, 0.6f, 1});
+    sdl.Quad(nullptr, {0, 0}, {50, 0}, {50, 30}, {0, 30}, {0, 0}, {1, 1}, {1, 0, 0, 0.5f});
+    for (const Draw& d : draws) {
+        const Look& l = looks[d.look];
+        EXPECT_FALSE(sdl.CopyPixels(l.view, d.from, d.x, d.y));
+        sdl.Flush();
+        SDL_Rect to{d.x, d.y, d.from.w, d.from.h};
+        SDL_RenderCopy(rt, l.tex[1], &d.from, &to);
+    }
+    sdl.End();
+    SDL_RenderFlush(rt);
+
+    EXPECT_EQ(Differences(ours, theirs), 0);
+    for (Look& l : looks) {
+        SDL_DestroyTexture(l.tex[0]);
+        SDL_DestroyTexture(l.tex[1]);
+    }
+    SDL_DestroyRenderer(ro);
+    SDL_DestroyRenderer(rt);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(theirs);
+}
+
+// An opaque copy that covers the whole background leaves out its fill; one that does not
+// cover it keeps the fill around it.
+TEST(OwnCopyTest, ACoveringOpaqueCopyTakesThePlaceOfTheFill) {
+    std::mt19937 rng(3);
+    for (bool covering : {true, false}) {
+        SCOPED_TRACE(covering);
+        SDL_Surface* frame = Frame(32, 24, rng);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame);
+        std::vector<uint32_t> px(32 * 24, 0xFF102030u);
+        const PixelView view{px.data(), 32, 32, 24, true};
+        SpriteBatch batch;
+        batch.Begin(r, frame);
+        batch.Backdrop({0, 0, 32, 24}, Color{1, 1, 1, 1});
+        const SDL_Rect from = covering ? SDL_Rect{0, 0, 32, 24} : SDL_Rect{0, 0, 16, 24};
+        batch.CopyPixels(view, from, 0, 0);
+        batch.End();
+        SDL_RenderFlush(r);
+        const auto* out = static_cast<uint32_t*>(frame->pixels);
+        EXPECT_EQ(out[0] & 0xFFFFFF, 0x102030u);
+        EXPECT_EQ(out[31] & 0xFFFFFF, covering ? 0x102030u : 0xFFFFFFu);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(frame);
+    }
+}
