@@ -163,8 +163,10 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
         if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0 && d.w < 4096 && d.h < 4096 &&
             (scaled || coloured) && InsideDrawArea(r, d)) {
             const bool bake = coloured && BakesColour(lib, tint);
+            const bool white = tint == kUncoloured;
             if (!scaled && !bake) {
-                batch.Quad(tex, tl, tr, br, bl, uv0, uv1, color);
+                if (!white || !batch.CopyPixels(lib.atlas.PageView(page), s, d.x, d.y))
+                    batch.Quad(tex, tl, tr, br, bl, uv0, uv1, color);
                 return;
             }
             CopyKey key;
@@ -200,6 +202,13 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
                 if (lib.stretchedPageUsed.size() <= used)
                     lib.stretchedPageUsed.resize(used + 1, -1);
                 lib.stretchedPageUsed[used] = Time::frameCount;
+                if (bake || white) {
+                    const float copies = static_cast<float>(lib.stretched.pageSize());
+                    const SDL_Rect from{static_cast<int>(it->second.uv0.x * copies),
+                                        static_cast<int>(it->second.uv0.y * copies), d.w, d.h};
+                    if (batch.CopyPixels(lib.stretched.PageView(it->second.page), from, d.x, d.y))
+                        return;
+                }
                 if (SDL_Texture* copy = lib.stretched.PageTexture(it->second.page)) {
                     batch.Quad(copy, tl, tr, br, bl, it->second.uv0, it->second.uv1,
                                bake ? Color::White() : color);

@@ -121,6 +121,12 @@ bool GlyphAtlas::AddStretched(const GlyphAtlas& from, int fromPage, const SDL_Re
     return true;
 }
 
+PixelView GlyphAtlas::PageView(int page) const {
+    if (page < 0 || page >= static_cast<int>(pages_.size())) return {};
+    const SDL_Surface* s = pages_[page].pixels;
+    return {static_cast<const uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, false};
+}
+
 SDL_Texture* GlyphAtlas::PageTexture(int page) {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
     Page& p = pages_[page];

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PixelBlend.h"
 
 struct SDL_Rect;
 struct SDL_Surface;
@@ -42,6 +43,8 @@ class GlyphAtlas {
     int pageSize() const { return pageSize_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     const SDL_Surface* pagePixels(int page) const { return pages_.at(page).pixels; }
+    // The page's pixels for copying glyphs straight into a frame (always up to date).
+    PixelView PageView(int page) const;
     // Pixels uploaded to textures since start (tests).
     long long uploadedPixels() const { return uploadedPixels_; }
 
