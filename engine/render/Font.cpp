@@ -31,6 +31,7 @@ constexpr int kMostStretchedPages = 32;
 constexpr size_t kBakedColours = 16;
 constexpr int64_t kColourIdleFrames = 60;
 constexpr uint32_t kUncoloured = 0xFFFFFFFF;
+constexpr int64_t kIdleTextureFrames = 180;
 
 // A stretched copy: where it comes from, the size it is drawn at and its colour.
 struct CopyKey {
@@ -58,6 +59,7 @@ struct Library {
     bool failed[2] = {false, false};
     float pointsPerLinePixel[2] = {0, 0};  // point size per pixel of line height
     int rasterised = 0;
+    int64_t textureSweep = -1;  // frame of the last look for idle page textures
 };
 Library& Lib() {
     static Library lib;
@@ -142,9 +144,19 @@ int StretchedPagesInUse(const Library& lib) {
 void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, Vec2 tr, Vec2 br,
                      Vec2 bl, Color color) {
     Library& lib = Lib();
-    SDL_Texture* tex = lib.atlas.PageTexture(page);
-    if (!tex) return;
     SDL_Renderer* r = RenderDevice::renderer();
+    if (!r || page < 0 || page >= lib.atlas.pageCount()) return;
+    // Where the engine copies glyphs itself, the pages' textures serve only text SDL still
+    // draws (fading, clipped, turned): made when such text comes, dropped once it is gone.
+    if (RenderDevice::drawsOnProcessor() && lib.textureSweep != Time::frameCount) {
+        lib.textureSweep = Time::frameCount;
+        lib.atlas.DropIdleTextures(kIdleTextureFrames);
+        lib.stretched.DropIdleTextures(kIdleTextureFrames);
+    }
+    auto sdlQuad = [&](Color drawn) {
+        if (SDL_Texture* tex = lib.atlas.PageTexture(page))
+            batch.Quad(tex, tl, tr, br, bl, uv0, uv1, drawn);
+    };
     const bool upright = tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x;
     if (upright && RenderDevice::drawsOnProcessor() && br.x > tl.x && br.y > tl.y) {
         const float size = static_cast<float>(lib.atlas.pageSize());
@@ -161,12 +173,12 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
         const bool coloured = tint != kUncoloured && c.a == 255;
         const bool scaled = s.w != d.w || s.h != d.h;
         if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0 && d.w < 4096 && d.h < 4096 &&
-            (scaled || coloured) && InsideDrawArea(r, d)) {
+            InsideDrawArea(r, d)) {
             const bool bake = coloured && BakesColour(lib, tint);
             const bool white = tint == kUncoloured;
             if (!scaled && !bake) {
                 if (!white || !batch.CopyPixels(lib.atlas.PageView(page), s, d.x, d.y))
-                    batch.Quad(tex, tl, tr, br, bl, uv0, uv1, color);
+                    sdlQuad(color);
                 return;
             }
             CopyKey key;
@@ -217,7 +229,7 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
             }
         }
     }
-    batch.Quad(tex, tl, tr, br, bl, uv0, uv1, color);
+    sdlQuad(color);
 }
 
 int Font::glyphsRasterised() {

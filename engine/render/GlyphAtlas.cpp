@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
 #include "engine/render/ExactRasters.h"
 #include "engine/render/RenderDevice.h"
 
@@ -144,6 +145,7 @@ SDL_Texture* GlyphAtlas::PageTexture(int page) {
         p.x0 = p.y0 = 0;
         p.x1 = p.y1 = pageSize_;
     }
+    p.textureUsed = Time::frameCount;
     if (p.x0 < p.x1) {
         SDL_Rect area{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
         const auto* src =
@@ -155,4 +157,20 @@ SDL_Texture* GlyphAtlas::PageTexture(int page) {
     return p.texture;
 }
 
+}  // namespace engine
+
+namespace engine {
+void GlyphAtlas::DropIdleTextures(int64_t idleFrames) {
+    for (Page& p : pages_) {
+        if (!p.texture || Time::frameCount - p.textureUsed <= idleFrames) continue;
+        if (RenderDevice::Owns(p.textureRenderer)) SDL_DestroyTexture(p.texture);
+        p.texture = nullptr;
+    }
+}
+
+int GlyphAtlas::textureCount() const {
+    int n = 0;
+    for (const Page& p : pages_) n += p.texture && RenderDevice::Owns(p.textureRenderer);
+    return n;
+}
 }  // namespace engine

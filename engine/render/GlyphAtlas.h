@@ -40,6 +40,9 @@ class GlyphAtlas {
     void Clear();
     // The page's texture on the current renderer, brought up to date; nullptr without one.
     SDL_Texture* PageTexture(int page);
+    // Drops the textures of pages not asked for in that many frames (the pixels stay).
+    void DropIdleTextures(int64_t idleFrames);
+    int textureCount() const;
     int pageSize() const { return pageSize_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     const SDL_Surface* pagePixels(int page) const { return pages_.at(page).pixels; }
@@ -56,6 +59,7 @@ class GlyphAtlas {
         SDL_Surface* pixels = nullptr;
         SDL_Texture* texture = nullptr;
         int textureRenderer = -1;
+        int64_t textureUsed = 0;  // frame
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
         // Area changed since the texture's last upload; empty when x0 >= x1.

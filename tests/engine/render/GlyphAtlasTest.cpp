@@ -137,7 +137,8 @@ std::vector<Uint32> DrawGlyphs(Font& font, const DrawnCase& c, bool throughFont)
     SDL_SetRenderDrawColor(r, 20, 30, 40, 255);
     SDL_RenderClear(r);
     SpriteBatch batch;
-    batch.Begin(r);
+    // Through the font, glyphs are copied into the frame by the engine where it can.
+    batch.Begin(r, throughFont ? RenderDevice::targetSurface() : nullptr);
     float pen = c.x;
     for (char ch : std::string("Level 7")) {
         const Glyph* g = font.GetGlyph(static_cast<unsigned char>(ch));
@@ -252,4 +253,29 @@ TEST_F(OffscreenTest, StretchedCopiesAScreenNeedsAtOnceAreKept) {
     }
     EXPECT_EQ(Font::StretchedAtlas().pageCount(), pages);
     EXPECT_EQ(Font::StretchedAtlas().uploadedPixels(), uploaded);  // nothing made again
+}
+
+// Where the engine copies glyphs itself, a page's texture exists only while some text is left
+// to SDL (fading text here): made when it comes, gone a while after.
+TEST_F(OffscreenTest, PageTexturesLiveOnlyWhileSdlDrawsText) {
+    Font* font = Font::Get(false, 40);
+    ASSERT_NE(font, nullptr);
+    const Glyph* g = font->GetGlyph('A');
+    ASSERT_TRUE(g && !g->empty);
+    auto drawFrame = [&](Color color) {
+        ++Time::frameCount;
+        SpriteBatch batch;
+        batch.Begin(RenderDevice::renderer(), RenderDevice::targetSurface());
+        const Vec2 tl{20, 20}, br{20.0f + g->width, 20.0f + g->height};
+        Font::DrawGlyph(batch, g->page, g->uv0, g->uv1, tl, {br.x, tl.y}, br, {tl.x, br.y}, color);
+        batch.End();
+    };
+    for (int i = 0; i < 3; ++i) drawFrame(Color::White());
+    EXPECT_EQ(Font::Atlas().textureCount(), 0);
+    drawFrame({1, 1, 1, 0.5f});
+    EXPECT_EQ(Font::Atlas().textureCount(), 1);
+    for (int i = 0; i < 100; ++i) drawFrame(Color::White());
+    EXPECT_EQ(Font::Atlas().textureCount(), 1);
+    for (int i = 0; i < 100; ++i) drawFrame(Color::White());
+    EXPECT_EQ(Font::Atlas().textureCount(), 0);
 }
