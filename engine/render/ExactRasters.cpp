@@ -145,9 +145,9 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     // and copies with stores that bypass the caches, so all drawn over a copied backdrop
     // waited on memory.
     const bool readable = RenderDevice::texturePixelsReadable();
-    SDL_Texture* tex =
-        SDL_CreateTexture(r, format, readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                          pixels->w, pixels->h);
+    SDL_Texture* tex = SDL_CreateTexture(
+        r, format, readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, pixels->w,
+        pixels->h);
     if (!tex) return {};
     SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch);
     SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

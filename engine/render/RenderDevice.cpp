@@ -77,8 +77,8 @@ bool RenderDevice::texturePixelsReadable() {
     if (SDL_UpdateTexture(t, nullptr, probe, sizeof probe) == 0 &&
         SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
         const auto* got = static_cast<const Uint32*>(pixels);
-        readable = pitch >= static_cast<int>(sizeof probe) && got[0] == probe[0] &&
-                   got[1] == probe[1];
+        readable =
+            pitch >= static_cast<int>(sizeof probe) && got[0] == probe[0] && got[1] == probe[1];
         SDL_UnlockTexture(t);
     }
     SDL_DestroyTexture(t);

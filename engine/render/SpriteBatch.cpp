@@ -4,6 +4,25 @@
 #include <cstring>
 
 namespace engine {
+namespace {
+// Trims a run of n pixels copied from s to d so that the source stays inside [0, size) and
+// the destination inside [lo, hi).
+void Trim(int& s, int& d, int& n, int size, int lo, int hi) {
+    if (s < 0) {
+        n += s;
+        d -= s;
+        s = 0;
+    }
+    n = std::min(n, size - s);
+    if (d < lo) {
+        n -= lo - d;
+        s += lo - d;
+        d = lo;
+    }
+    n = std::min(n, hi - d);
+}
+}  // namespace
+
 SDL_Color ColorBytes(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -125,16 +144,10 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
     // Clipped as SDL clips a copy: to the picture, then to the viewport and the clip in it.
     int sx = from.x, sy = from.y, w = from.w, h = from.h;
     int dx = x + viewport_.x, dy = y + viewport_.y;
-    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
-    w = std::min(w, look.width - sx);
-    h = std::min(h, look.height - sy);
     SDL_Rect area{};
     if (!DrawArea(area)) return true;
-    if (dx < area.x) { w -= area.x - dx; sx += area.x - dx; dx = area.x; }
-    if (dy < area.y) { h -= area.y - dy; sy += area.y - dy; dy = area.y; }
-    w = std::min(w, area.x + area.w - dx);
-    h = std::min(h, area.y + area.h - dy);
+    Trim(sx, dx, w, look.width, area.x, area.x + area.w);
+    Trim(sy, dy, h, look.height, area.y, area.y + area.h);
     ++quads_;
     if (w <= 0 || h <= 0) return true;
     const int pitch = target_->pitch / 4;

@@ -17,9 +17,14 @@ std::vector<uint32_t> MixedPixels(int count, std::mt19937& rng) {
     for (uint32_t& p : px) {
         const uint32_t rgb = rng() & 0xFFFFFF;
         switch (rng() % 4) {
-            case 0: p = rgb; break;                 // clear (colour left in it)
-            case 1: p = 0xFF000000u | rgb; break;   // opaque
-            default: p = (rng() % 254 + 1) << 24 | rgb;
+            case 0:
+                p = rgb;
+                break;  // clear (colour left in it)
+            case 1:
+                p = 0xFF000000u | rgb;
+                break;  // opaque
+            default:
+                p = (rng() % 254 + 1) << 24 | rgb;
         }
     }
     return px;
@@ -64,8 +69,7 @@ TEST(OwnCopyTest, BlendingGivesSdlsBytes) {
         SDL_Surface* theirs = Copy(ours);
         SDL_Rect at{1, 0, w, h};
         ASSERT_EQ(SDL_BlitSurface(look, nullptr, theirs, &at), 0);
-        blend::Over(src.data(), w, static_cast<uint32_t*>(ours->pixels) + 1, ours->pitch / 4, w,
-                    h);
+        blend::Over(src.data(), w, static_cast<uint32_t*>(ours->pixels) + 1, ours->pitch / 4, w, h);
         EXPECT_EQ(Differences(ours, theirs), 0);
         SDL_FreeSurface(look);
         SDL_FreeSurface(ours);
@@ -90,7 +94,8 @@ TEST(OwnCopyTest, CopiesMatchTheRenderersOwn) {
         SDL_Texture* tex[2];
         PixelView view;
     };
-    std::vector<Look> looks = {{20, 16, false, {}, {}}, {9, 7, false, {}, {}}, {12, 10, true, {}, {}}};
+    std::vector<Look> looks = {
+        {20, 16, false, {}, {}}, {9, 7, false, {}, {}}, {12, 10, true, {}, {}}};
     for (Look& l : looks) {
         std::vector<uint32_t> px = MixedPixels(l.w * l.h, rng);
         if (l.opaque)
@@ -114,9 +119,9 @@ TEST(OwnCopyTest, CopiesMatchTheRenderersOwn) {
         int x, y;
     };
     const Draw draws[] = {
-        {0, {0, 0, 20, 16}, 10, 10},  {1, {0, 0, 9, 7}, -4, 3},    // cut by the viewport's left
-        {0, {4, 2, 10, 9}, 30, -5},   {2, {0, 0, 12, 10}, 14, 12},  // opaque, over the others
-        {1, {2, 1, 7, 6}, 70, 60},    {0, {0, 0, 20, 16}, 75, 50},  // past the clip and the frame
+        {0, {0, 0, 20, 16}, 10, 10}, {1, {0, 0, 9, 7}, -4, 3},     // cut by the viewport's left
+        {0, {4, 2, 10, 9}, 30, -5},  {2, {0, 0, 12, 10}, 14, 12},  // opaque, over the others
+        {1, {2, 1, 7, 6}, 70, 60},   {0, {0, 0, 20, 16}, 75, 50},  // past the clip and the frame
         {2, {3, 3, 6, 6}, 40, 40},
     };
     const SDL_Rect viewport{6, 4, 84, 74};
