@@ -188,7 +188,7 @@ void ExactRasters::AddBase(const RasterKey& key, SDL_Surface* pixels) {
     bases_[key] = slot;
 }
 
-bool ExactRasters::ColourAtDrawTime(const RasterKey& missing) {
+bool ExactRasters::ColourAtDrawTime(const RasterKey& missing, bool costly) {
     // Only a colour new to a shape already made counts: a new shape (a streak turning) needs
     // its look whatever the colour, and a steady colour asked for again is no change.
     RasterKey shape = missing;
@@ -199,6 +199,10 @@ bool ExactRasters::ColourAtDrawTime(const RasterKey& missing) {
     });
     if (recoloured && missing.tint != lastMissTint_) recoloured_.Note(Time::frameCount);
     lastMissTint_ = missing.tint;
+    // A costly look (a large picture, its raster not kept) is not made again for a colour
+    // that may last a frame (a laser's beam fading): a second colour is applied at draw time
+    // until the first look has gone.
+    if (costly && recoloured) return true;
     return recoloured_.AllWithin(Time::frameCount, kChurnFrames);
 }
 

@@ -71,7 +71,8 @@ class ExactRasters {
     // Called when a look is missing: true when it should be made in white and coloured at
     // draw time, because the picture's colour keeps changing (new colours for shapes already
     // made, many within a second) so each look would serve a frame or two.
-    bool ColourAtDrawTime(const RasterKey& missing);
+    // `costly`: the look would be rasterised again (no untinted pixels kept for it).
+    bool ColourAtDrawTime(const RasterKey& missing, bool costly = false);
     // Called when a look is missing: true while the picture's drawn size keeps changing (a
     // panel popping in), when it is better drawn scaled from a shared raster until it settles.
     bool ScaleAtDrawTime(const RasterKey& missing);

@@ -39,6 +39,17 @@ bool Large(int width, int height) {
     return static_cast<long long>(width) * height > kKeptBasePixels;
 }
 
+// A vector picture drawn at another aspect is rasterised covering the size and then fitted:
+// a thin beam of a wide picture costs the whole raster.
+bool LargeRaster(const Sprite& picture, int width, int height) {
+    if (Large(width, height)) return true;
+    const Vec2 own = picture.size();
+    if (!picture.isVector() || own.x <= 0 || own.y <= 0) return false;
+    const float scale = std::max(width / own.x, height / own.y);
+    return Large(static_cast<int>(std::ceil(own.x * scale)),
+                 static_cast<int>(std::ceil(own.y * scale)));
+}
+
 bool Keep(ExactRasters& looks, const RasterKey& key, SDL_Surface* base) {
     if (Large(base->w, base->h)) return false;
     looks.AddBase(key, base);
@@ -72,7 +83,7 @@ bool FindLook(ExactRasters& looks, RasterKey& key, bool large, Sprite::ExactLook
     }
     RasterKey white = key;
     white.tint = 0xFFFFFFFF;
-    if (key.tint != white.tint && looks.ColourAtDrawTime(key)) {
+    if (key.tint != white.tint && looks.ColourAtDrawTime(key, large)) {
         if (const auto hit = looks.Find(white); hit.texture) {
             found = {hit.texture, false, hit.spans, hit.pixels};
             return true;
@@ -133,7 +144,8 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
                   TintBytes(tint),
                   (mirrorX ? kMirrorX : kWhole) | (mirrorY ? kMirrorY : kWhole),
                   {}};
-    if (ExactLook found; FindLook(looks, key, Large(width, height), found)) return found;
+    if (ExactLook found; FindLook(looks, key, LargeRaster(*this, width, height), found))
+        return found;
     const RasterKey baseKey = UntintedKey(key);
     SDL_Surface* base = looks.FindBase(baseKey);
     bool kept = base != nullptr;

@@ -57,6 +57,22 @@ TEST_F(ExactLookTest, AColourChangingEveryFrameKeepsTheLooksFewAndDrawsEachColou
     EXPECT_LE(halves->exactLookCount(), 24);
 }
 
+// A large picture fading (a laser's beam) is rasterised for its first colour and once in
+// white, then coloured at draw time: not again for every colour of the fade.
+TEST_F(ExactLookTest, ALargePictureFadingIsNotRasterisedForEachColour) {
+    Start(360, 640);  // 32 pixels per unit: the picture is 320 x 320 pixels
+    MakeCamera(10);
+    auto panel = Sprite::FromFile(std::string(NV_TEST_FIXTURES) + "/render/panel.svg");
+    ASSERT_TRUE(panel);
+    auto* fading = Quad({0, 0}, {10, 10}, Color::White(), panel);
+    for (int i = 0; i < 30; ++i) {
+        fading->color = {1, 1, 1, 1 - i / 40.0f};
+        eng->RunFrame();
+    }
+    EXPECT_LE(panel->rasterCount(), 2);
+    EXPECT_LE(panel->exactLookCount(), 2);
+}
+
 // Looks unused for a while go: large ones after three seconds, small ones (cheap to keep,
 // and often back: controls hidden during a volley) after half a minute.
 TEST_F(ExactLookTest, LooksUnusedForAWhileAreDropped) {
