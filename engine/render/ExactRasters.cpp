@@ -155,7 +155,9 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     void* held = nullptr;
     int pitch = 0;
     if (readable && SDL_LockTexture(tex, nullptr, &held, &pitch) == 0) {
-        view = {static_cast<const uint32_t*>(held), pitch / 4, pixels->w, pixels->h, opaque};
+        static uint64_t lastId = 0;
+        view = {static_cast<const uint32_t*>(held), pitch / 4, pixels->w, pixels->h, opaque,
+                ++lastId};
         SDL_UnlockTexture(tex);
     }
     DropStale();

@@ -10,6 +10,9 @@ struct PixelView {
     int pitch = 0;
     int width = 0, height = 0;
     bool opaque = false;  // every pixel's alpha is full: copied, not blended
+    // Names pixels that never change while they live (0: pixels that may change, as a glyph
+    // page's): equal ids, equal pixels.
+    uint64_t id = 0;
     explicit operator bool() const { return pixels != nullptr; }
 };
 

@@ -34,6 +34,10 @@ void SpriteBatch::Begin(SDL_Renderer* renderer, SDL_Surface* target) {
     viewport_ = {};
     if (target_) SDL_RenderGetViewport(renderer_, &viewport_);
     queued_ = true;
+    run_.clear();
+    opening_ = target_ != nullptr;
+    holding_ = false;
+    composedUsed_ = false;
     texture_ = nullptr;
     vertices_.clear();
     indices_.clear();
@@ -43,6 +47,7 @@ void SpriteBatch::Begin(SDL_Renderer* renderer, SDL_Surface* target) {
 }
 
 void SpriteBatch::End() {
+    CloseOpening();
     FillBackdrop();
     Flush();
     if (renderer_ && clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
@@ -54,6 +59,7 @@ void SpriteBatch::End() {
 void SpriteBatch::Quad(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl, Vec2 uv0, Vec2 uv1,
                        Color color) {
     if (color.a <= 0) return;
+    CloseOpening();
     SDL_Color c = ColorBytes(color);
     if (backdropPending_) {
         if (Covers(texture, tl, tr, br, bl, c))
@@ -82,6 +88,7 @@ void SpriteBatch::Rect(SDL_Texture* texture, float x0, float y0, float x1, float
 }
 
 void SpriteBatch::Backdrop(const SDL_Rect& rect, Color color) {
+    if (!run_.empty()) CloseOpening();
     FillBackdrop();
     backdropPending_ = true;
     backdrop_ = rect;
@@ -90,6 +97,7 @@ void SpriteBatch::Backdrop(const SDL_Rect& rect, Color color) {
 
 void SpriteBatch::FillBackdrop() {
     if (!backdropPending_) return;
+    CloseOpening();
     backdropPending_ = false;
     if (!renderer_) return;
     Flush();  // nothing is queued before the backdrop, but keep the order whatever comes
@@ -125,8 +133,46 @@ bool SpriteBatch::DrawArea(SDL_Rect& area) const {
     return SDL_IntersectRect(&area, &surface, &area) == SDL_TRUE;
 }
 
+bool SpriteBatch::OpensFrame(const PixelView& look, const SDL_Rect& from, int x, int y) const {
+    // An opaque copy over all that is drawn (and over the background fill): what follows does
+    // not depend on the frame before.
+    SDL_Rect area{};
+    if (!look.opaque || from.x < 0 || from.y < 0 || from.x + from.w > look.width ||
+        from.y + from.h > look.height || !DrawArea(area))
+        return false;
+    const SDL_Rect at{x + viewport_.x, y + viewport_.y, from.w, from.h};
+    auto covers = [&at](const SDL_Rect& r) {
+        return at.x <= r.x && at.y <= r.y && at.x + at.w >= r.x + r.w && at.y + at.h >= r.y + r.h;
+    };
+    const SDL_Rect b{backdrop_.x + viewport_.x, backdrop_.y + viewport_.y, backdrop_.w,
+                     backdrop_.h};
+    return covers(area) && (!backdropPending_ || covers(b));
+}
+
 bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x, int y) {
     if (!target_ || !look) return false;
+    const Copy copy{look, from, x, y};
+    if (opening_) {
+        if (look.id == 0 || (run_.empty() && !OpensFrame(look, from, x, y))) {
+            CloseOpening();
+        } else {
+            if (run_.empty()) {
+                backdropPending_ = false;  // covered
+                SDL_Rect area{};
+                holding_ = !composedRun_.empty() && composedTarget_ == target_->pixels &&
+                           DrawArea(area) && SDL_RectEquals(&area, &composedArea_);
+            }
+            run_.push_back(copy);
+            if (holding_) {
+                const size_t i = run_.size() - 1;
+                if (i < composedRun_.size() && composedRun_[i] == copy) return true;
+                holding_ = false;  // not the composed run after all: draw what was held back
+                for (size_t k = 0; k < i; ++k) DrawCopy(run_[k]);
+            }
+            DrawCopy(copy);
+            return true;
+        }
+    }
     if (backdropPending_) {
         const SDL_Rect& b = backdrop_;
         const bool covers = look.opaque && from.x >= 0 && from.y >= 0 &&
@@ -138,6 +184,49 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
         else
             FillBackdrop();
     }
+    DrawCopy(copy);
+    return true;
+}
+
+void SpriteBatch::CloseOpening() {
+    if (!opening_) return;
+    opening_ = false;
+    if (run_.empty()) return;
+    SDL_Rect area{};
+    const bool drawn = DrawArea(area);
+    const int pitch = target_->pitch / 4;
+    auto* frame = static_cast<uint32_t*>(target_->pixels);
+    if (holding_) {
+        holding_ = false;
+        if (run_.size() == composedRun_.size()) {
+            if (queued_) SDL_RenderFlush(renderer_);
+            queued_ = false;
+            for (int y = 0; y < area.h; ++y)
+                std::memcpy(frame + (area.y + y) * pitch + area.x, &composed_[y * area.w],
+                            static_cast<size_t>(area.w) * 4);
+            composedUsed_ = true;
+            lastRun_.swap(run_);
+            return;
+        }
+        for (const Copy& c : run_) DrawCopy(c);  // a shorter run than the composed one
+    }
+    // The same run two frames running: likely the next frame's too.
+    if (drawn && run_.size() >= 2 && run_ == lastRun_) {
+        composed_.resize(static_cast<size_t>(area.w) * area.h);
+        for (int y = 0; y < area.h; ++y)
+            std::memcpy(&composed_[y * area.w], frame + (area.y + y) * pitch + area.x,
+                        static_cast<size_t>(area.w) * 4);
+        composedArea_ = area;
+        composedTarget_ = target_->pixels;
+        composedRun_ = run_;
+    }
+    lastRun_.swap(run_);
+}
+
+void SpriteBatch::DrawCopy(const Copy& c) {
+    const PixelView& look = c.look;
+    const SDL_Rect& from = c.from;
+    const int x = c.x, y = c.y;
     Flush();
     if (queued_) SDL_RenderFlush(renderer_);
     queued_ = false;
@@ -145,11 +234,11 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
     int sx = from.x, sy = from.y, w = from.w, h = from.h;
     int dx = x + viewport_.x, dy = y + viewport_.y;
     SDL_Rect area{};
-    if (!DrawArea(area)) return true;
+    if (!DrawArea(area)) return;
     Trim(sx, dx, w, look.width, area.x, area.x + area.w);
     Trim(sy, dy, h, look.height, area.y, area.y + area.h);
     ++quads_;
-    if (w <= 0 || h <= 0) return true;
+    if (w <= 0 || h <= 0) return;
     const int pitch = target_->pitch / 4;
     auto* dst = static_cast<uint32_t*>(target_->pixels) + dy * pitch + dx;
     const uint32_t* src = look.pixels + sy * look.pitch + sx;
@@ -159,7 +248,7 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
     } else {
         blend::Over(src, look.pitch, dst, pitch, w, h);
     }
-    return true;
+    return;
 }
 
 bool SpriteBatch::Covers(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl,
@@ -179,6 +268,7 @@ void SpriteBatch::SetClip(const SDL_Rect* clip) {
                         clip->w == clip_.w && clip->h == clip_.h)
                      : !clipped_;
     if (same) return;
+    if (!run_.empty()) CloseOpening();
     FillBackdrop();  // under the clip it was asked with
     Flush();
     clipped_ = clip != nullptr;

@@ -33,6 +33,10 @@ class SpriteBatch {
     // when it is opaque. The same bytes SDL's copy gives, several pixels at a time and through
     // the caches. False when the frame cannot be written directly: the caller queues a quad.
     bool CopyPixels(const PixelView& look, const SDL_Rect& from, int x, int y);
+    // The frame's opening copies (an opaque backdrop and the unchanging pictures on it) are
+    // composed once they come the same two frames running, and then copied as one: true when
+    // this frame's came from that composition (tests).
+    bool openingComposed() const { return composedUsed_; }
     // Fills the rectangle with the colour before anything else is drawn, unless the first
     // quad overwrites all of it (an opaque picture drawn without blending): on the processor
     // a fill is a pass over every pixel.
@@ -46,6 +50,20 @@ class SpriteBatch {
     void ResetStats() { drawCalls_ = quads_ = 0; }
 
   private:
+    struct Copy {
+        PixelView look;
+        SDL_Rect from;
+        int x, y;
+        bool operator==(const Copy& o) const {
+            return look.id == o.look.id && from.x == o.from.x && from.y == o.from.y &&
+                   from.w == o.from.w && from.h == o.from.h && x == o.x && y == o.y;
+        }
+    };
+    void DrawCopy(const Copy& c);
+    // Ends the opening run of copies (something else is drawn): draws what was held back, or
+    // the composition when the run was the composed one, and composes a run that repeats.
+    void CloseOpening();
+    bool OpensFrame(const PixelView& look, const SDL_Rect& from, int x, int y) const;
     void FillBackdrop();
     // Where drawing lands on the target, in its pixels; false when nowhere.
     bool DrawArea(SDL_Rect& area) const;
@@ -66,6 +84,15 @@ class SpriteBatch {
     bool translucent_ = false;  // the run holds a colour with alpha below one
     int drawCalls_ = 0;
     int quads_ = 0;
+
+    bool opening_ = false;  // every drawing so far this frame was an engine copy
+    bool holding_ = false;  // the copies so far match the composed run: not drawn yet
+    std::vector<Copy> run_, lastRun_;
+    std::vector<Copy> composedRun_;
+    std::vector<uint32_t> composed_;  // the area's pixels after the composed run
+    SDL_Rect composedArea_{};
+    const void* composedTarget_ = nullptr;
+    bool composedUsed_ = false;
 };
 
 }  // namespace engine

@@ -192,3 +192,72 @@ TEST(OwnCopyTest, ACoveringOpaqueCopyTakesThePlaceOfTheFill) {
         SDL_FreeSurface(frame);
     }
 }
+
+// The frame's opening copies, the same two frames running, are composed and copied as one from
+// the third frame on; a change anywhere in them (a picture moved, one fewer, something else
+// drawn between) draws them again. Every frame is what a batch without that memory draws.
+TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
+    std::mt19937 rng(5);
+    SDL_Surface* ours = Frame(64, 48, rng);
+    SDL_Surface* fresh = Copy(ours);
+    SDL_Renderer* ro = SDL_CreateSoftwareRenderer(ours);
+    SDL_Renderer* rf = SDL_CreateSoftwareRenderer(fresh);
+    std::vector<uint32_t> ground = MixedPixels(64 * 48, rng), a = MixedPixels(10 * 8, rng),
+                          b = MixedPixels(7 * 7, rng);
+    for (uint32_t& p : ground) p |= 0xFF000000u;
+    const PixelView groundView{ground.data(), 64, 64, 48, true, 1};
+    const PixelView aView{a.data(), 10, 10, 8, false, 2}, bView{b.data(), 7, 7, 7, false, 3};
+    const PixelView glyphs{b.data(), 7, 7, 7, false, 0};  // pixels that may change
+
+    struct Step {
+        std::vector<std::pair<const PixelView*, SDL_Point>> copies;
+        bool quadBetween;
+        bool composed;
+    };
+    const std::vector<std::pair<const PixelView*, SDL_Point>> two = {
+        {&groundView, {0, 0}}, {&aView, {5, 6}}, {&bView, {30, 20}}};
+    auto moved = two;
+    moved[1].second = {6, 6};
+    auto shorter = moved;
+    shorter.pop_back();
+    auto withGlyphs = moved;
+    withGlyphs.insert(withGlyphs.begin() + 1, {&glyphs, {40, 4}});
+    const Step steps[] = {
+        {two, false, false},        {two, false, false},        {two, false, true},
+        {two, false, true},         {moved, false, false},      {moved, false, false},
+        {moved, false, true},       {shorter, false, false},    {moved, true, false},
+        {moved, false, false},      {moved, false, false},      {moved, false, true},
+        {withGlyphs, false, false}, {withGlyphs, false, false}, {withGlyphs, false, false},
+    };
+    const SDL_Rect all{0, 0, 64, 48};
+    auto draw = [&](SpriteBatch& batch, SDL_Renderer* r, SDL_Surface* s, const Step& step) {
+        auto* px = static_cast<uint32_t*>(s->pixels);
+        for (int i = 0; i < s->h * (s->pitch / 4); ++i) px[i] = rng();  // last frame's leftovers
+        batch.Begin(r, s);
+        batch.SetClip(&all);
+        batch.Backdrop(all, Color{0, 0, 0, 1});
+        for (size_t i = 0; i < step.copies.size(); ++i) {
+            const PixelView& v = *step.copies[i].first;
+            batch.CopyPixels(v, {0, 0, v.width, v.height}, step.copies[i].second.x,
+                             step.copies[i].second.y);
+            if (step.quadBetween && i == 1)
+                batch.Quad(nullptr, {0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}, {1, 1},
+                           {1, 0, 0, 0.5f});
+        }
+        batch.End();
+        SDL_RenderFlush(r);
+    };
+    SpriteBatch kept;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        draw(kept, ro, ours, steps[i]);
+        EXPECT_EQ(kept.openingComposed(), steps[i].composed);
+        SpriteBatch once;
+        draw(once, rf, fresh, steps[i]);
+        EXPECT_EQ(Differences(ours, fresh), 0);
+    }
+    SDL_DestroyRenderer(ro);
+    SDL_DestroyRenderer(rf);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(fresh);
+}
