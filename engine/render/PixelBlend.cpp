@@ -86,6 +86,65 @@ void Row(const uint32_t* src, uint32_t* dst, int w) {
 #endif
 }  // namespace
 
+void StretchSteps(int size, int span, int first, int count, bool mirrored, int* out) {
+    // Centre to centre: source position (i + 0.5) * size / span - 0.5, held inside the picture.
+    const int64_t step = (static_cast<int64_t>(size) << 16) / span;
+    const int64_t last = static_cast<int64_t>(size - 1) << 16;
+    for (int k = 0; k < count; ++k) {
+        const int i = mirrored ? span - 1 - (first + k) : first + k;
+        int64_t p = (2 * i + 1) * step / 2 - 32768;
+        out[k] = static_cast<int>(p < 0 ? 0 : p > last ? last : p);
+    }
+}
+
+void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY, int h,
+                   uint32_t tint, uint32_t* dst, int dstPitch) {
+    const uint32_t ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF,
+                   tb = tint & 0xFF;
+    const bool coloured = (tint & 0xFFFFFF) != 0xFFFFFF;
+    for (int y = 0; y < h; ++y) {
+        const int sy = srcY[y] >> 16, fy = (srcY[y] >> 8) & 0xFF;
+        const uint32_t* r0 = src.pixels + sy * src.pitch;
+        const uint32_t* r1 = sy + 1 < src.height ? r0 + src.pitch : r0;
+        uint32_t* out = dst + y * dstPitch;
+        for (int x = 0; x < w; ++x) {
+            const int sx = srcX[x] >> 16, fx = (srcX[x] >> 8) & 0xFF;
+            const int sx1 = sx + 1 < src.width ? sx + 1 : sx;
+            const uint32_t p00 = r0[sx], p01 = r0[sx1], p10 = r1[sx], p11 = r1[sx1];
+            if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // clear all round
+            // Each channel weighted by 8-bit fractions, as SDL's linear stretch does.
+            auto mix = [fx, fy](uint32_t a, uint32_t b, uint32_t c, uint32_t d, int shift) {
+                const uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF,
+                               cc = (c >> shift) & 0xFF, cd = (d >> shift) & 0xFF;
+                const uint32_t top = ca * (256 - fx) + cb * fx;
+                const uint32_t bottom = cc * (256 - fx) + cd * fx;
+                return (top * (256 - fy) + bottom * fy) >> 16;
+            };
+            uint32_t sa = mix(p00, p01, p10, p11, 24), sr = mix(p00, p01, p10, p11, 16),
+                     sg = mix(p00, p01, p10, p11, 8), sb = mix(p00, p01, p10, p11, 0);
+            if (coloured) {
+                sr = sr * tr / 255;
+                sg = sg * tg / 255;
+                sb = sb * tb / 255;
+            }
+            if (ta != 255) sa = sa * ta / 255;
+            if (sa == 0) continue;
+            // SDL's blend of a coloured copy: colour weighted by alpha, over what is there.
+            const uint32_t d = out[x];
+            if (sa < 255) {
+                sr = sr * sa / 255;
+                sg = sg * sa / 255;
+                sb = sb * sa / 255;
+            }
+            const uint32_t keep = 255 - sa;
+            const uint32_t dr = sr + keep * ((d >> 16) & 0xFF) / 255;
+            const uint32_t dg = sg + keep * ((d >> 8) & 0xFF) / 255;
+            const uint32_t db = sb + keep * (d & 0xFF) / 255;
+            out[x] = dr << 16 | dg << 8 | db;
+        }
+    }
+}
+
 void Over(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h) {
     // The frame is larger than the caches and the rows of a picture are far apart in it, so
     // the processor does not fetch them ahead by itself: asking for rows a few ahead keeps the

@@ -21,6 +21,18 @@ namespace blend {
 // top byte may be unused), giving the very bytes SDL's own unscaled blend gives on this
 // machine, several pixels at a time where SDL takes one. Pitches are in words.
 void Over(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h);
+
+// A picture stretched over a rectangle and coloured, for pictures whose size or colour keeps
+// changing (a zoom, a pulse, a fade): sampled bilinearly where SDL's linear stretch samples
+// (pixel centres mapped onto the source's, edges held), each channel multiplied by the tint's
+// byte, then blended as SDL blends a coloured copy. `srcX`/`srcY` give, for each destination
+// column and row, the source position in 16.16 fixed point (see StretchSteps); clipping is
+// the caller's: it passes the steps of the columns and rows drawn.
+void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY, int h,
+                   uint32_t tintArgb, uint32_t* dst, int dstPitch);
+// The 16.16 source positions of `count` destination pixels starting `first` pixels into a
+// span of `span` pixels that shows `size` source pixels (mirrored: the other way round).
+void StretchSteps(int size, int span, int first, int count, bool mirrored, int* out);
 }  // namespace blend
 
 }  // namespace engine

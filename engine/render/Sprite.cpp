@@ -197,6 +197,7 @@ void Sprite::DropTexture() {
     // A texture of a renderer that is gone went with it.
     if (texture_ && RenderDevice::Owns(textureRenderer_)) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+    textureView_ = {};
     texW_ = texH_ = 0;
 }
 
@@ -210,7 +211,24 @@ bool Sprite::Rasterise(int width, int height) {
     } else {
         surface = bitmap_;
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, surface);
+    // Where the engine can read a texture's pixels it stretches and colours the picture itself
+    // (see SpriteBatch::DrawScaled): SDL makes and frees surfaces for that at every draw.
+    PixelView view;
+    SDL_Texture* tex = nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+        RenderDevice::texturePixelsReadable()) {
+        tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                surface->w, surface->h);
+        void* held = nullptr;
+        int pitch = 0;
+        if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) == 0 &&
+            SDL_LockTexture(tex, nullptr, &held, &pitch) == 0) {
+            view = {static_cast<const uint32_t*>(held), pitch / 4, surface->w, surface->h, false};
+            SDL_UnlockTexture(tex);
+        }
+    } else {
+        tex = SDL_CreateTextureFromSurface(r, surface);
+    }
     int w = surface->w, h = surface->h;
     if (surface != bitmap_) SDL_FreeSurface(surface);
     if (!tex) {
@@ -221,6 +239,7 @@ bool Sprite::Rasterise(int width, int height) {
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     texture_ = tex;
+    textureView_ = view;
     texW_ = w;
     texH_ = h;
     textureRenderer_ = RenderDevice::rendererVersion();
@@ -247,6 +266,7 @@ SDL_Texture* Sprite::TextureFor(float pixelWidth, float pixelHeight) {
     textureUsed_ = Time::frameCount;
     if (texture_ && !RenderDevice::Owns(textureRenderer_)) {
         texture_ = nullptr;  // its renderer is gone
+        textureView_ = {};
         texW_ = texH_ = 0;
     }
     if (!isVector()) {

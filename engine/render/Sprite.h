@@ -64,6 +64,8 @@ class Sprite {
     // Vector pictures grow their raster when drawn larger and re-rasterise at the first draw
     // after a window size change; steady drawing at one size reuses the texture.
     SDL_Texture* TextureFor(float pixelWidth, float pixelHeight);
+    // The pixels of the texture TextureFor last gave, where the engine can read them.
+    const PixelView& texturePixels() const { return textureView_; }
 
     // Renderers that draw on the processor (SDL's software one) copy pictures quickly only
     // when they need no scaling and no colour change, so on those the picture is prepared at
@@ -117,6 +119,7 @@ class Sprite {
     int width_ = 0, height_ = 0;
     SpriteBorder border_;
     SDL_Texture* texture_ = nullptr;
+    PixelView textureView_;  // its pixels, where the engine can read them
     int texW_ = 0, texH_ = 0;
     int textureRenderer_ = -1;   // renderer generation the texture belongs to
     int rasterWindowSize_ = -1;  // window size version the raster was made for

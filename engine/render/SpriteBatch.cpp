@@ -1,6 +1,7 @@
 #include "engine/render/SpriteBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -185,6 +186,38 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
             FillBackdrop();
     }
     DrawCopy(copy);
+    return true;
+}
+
+bool SpriteBatch::DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color color) {
+    if (!target_ || !picture) return false;
+    const SDL_Color c = ColorBytes(color);
+    if (c.a == 0) return true;
+    CloseOpening();
+    FillBackdrop();
+    Flush();
+    if (queued_) SDL_RenderFlush(renderer_);
+    queued_ = false;
+    SDL_Rect area{};
+    if (!DrawArea(area)) return true;
+    // Whole pixels: the edges rounded, so a moving picture keeps its size.
+    const int x0 = static_cast<int>(std::lround(std::fmin(a.x, b.x))) + viewport_.x;
+    const int x1 = static_cast<int>(std::lround(std::fmax(a.x, b.x))) + viewport_.x;
+    const int y0 = static_cast<int>(std::lround(std::fmin(a.y, b.y))) + viewport_.y;
+    const int y1 = static_cast<int>(std::lround(std::fmax(a.y, b.y))) + viewport_.y;
+    const int cx0 = std::max(x0, area.x), cx1 = std::min(x1, area.x + area.w);
+    const int cy0 = std::max(y0, area.y), cy1 = std::min(y1, area.y + area.h);
+    ++quads_;
+    if (cx1 <= cx0 || cy1 <= cy0) return true;
+    if (stepsX_.size() < static_cast<size_t>(cx1 - cx0)) stepsX_.resize(cx1 - cx0);
+    if (stepsY_.size() < static_cast<size_t>(cy1 - cy0)) stepsY_.resize(cy1 - cy0);
+    blend::StretchSteps(picture.width, x1 - x0, cx0 - x0, cx1 - cx0, a.x > b.x, stepsX_.data());
+    blend::StretchSteps(picture.height, y1 - y0, cy0 - y0, cy1 - cy0, a.y > b.y, stepsY_.data());
+    const uint32_t tint = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+                          static_cast<uint32_t>(c.g) << 8 | c.b;
+    const int pitch = target_->pitch / 4;
+    blend::StretchedOver(picture, stepsX_.data(), cx1 - cx0, stepsY_.data(), cy1 - cy0, tint,
+                         static_cast<uint32_t*>(target_->pixels) + cy0 * pitch + cx0, pitch);
     return true;
 }
 

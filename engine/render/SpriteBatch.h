@@ -33,6 +33,10 @@ class SpriteBatch {
     // when it is opaque. The same bytes SDL's copy gives, several pixels at a time and through
     // the caches. False when the frame cannot be written directly: the caller queues a quad.
     bool CopyPixels(const PixelView& look, const SDL_Rect& from, int x, int y);
+    // Stretches a picture's pixels over the rectangle from `a` to `b` (corners as drawn; `a`
+    // right of or below `b` mirrors it) with the colour multiplied in, for pictures whose size
+    // or colour keeps changing; false when the frame cannot be written directly.
+    bool DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color color);
     // The frame's opening copies (an opaque backdrop and the unchanging pictures on it) are
     // composed once they come the same two frames running, and then copied as one: true when
     // this frame's came from that composition (tests).
@@ -85,8 +89,9 @@ class SpriteBatch {
     int drawCalls_ = 0;
     int quads_ = 0;
 
-    bool opening_ = false;  // every drawing so far this frame was an engine copy
-    bool holding_ = false;  // the copies so far match the composed run: not drawn yet
+    std::vector<int> stepsX_, stepsY_;  // kept: a stretch a frame allocates nothing
+    bool opening_ = false;              // every drawing so far this frame was an engine copy
+    bool holding_ = false;              // the copies so far match the composed run: not drawn yet
     std::vector<Copy> run_, lastRun_;
     std::vector<Copy> composedRun_;
     std::vector<uint32_t> composed_;  // the area's pixels after the composed run

@@ -37,6 +37,12 @@ void SpriteRenderer::DrawWorld(const WorldView& view) {
     SDL_Texture* tex =
         pic->TextureFor(std::fabs(w) * view.pixelsPerUnit, std::fabs(h) * view.pixelsPerUnit);
     if (!tex) return;
+    // Upright, on the processor: stretched and coloured by the engine (a zoom, a pulse).
+    if (rot == 0) {
+        const Vec2 a{flipX ? br.x : tl.x, flipY ? br.y : tl.y};
+        const Vec2 b{flipX ? tl.x : br.x, flipY ? tl.y : br.y};
+        if (view.batch->DrawScaled(pic->texturePixels(), a, b, color)) return;
+    }
     Vec2 uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
     Vec2 uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};
     view.batch->Quad(tex, tl, tr, br, bl, uv0, uv1, color);

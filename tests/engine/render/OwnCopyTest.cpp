@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -260,4 +262,81 @@ TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
     SDL_DestroyRenderer(rf);
     SDL_FreeSurface(ours);
     SDL_FreeSurface(fresh);
+}
+
+// A picture the engine stretches and colours itself lands where SDL's renderer puts it, with
+// its colours within three levels (both sample bilinearly; they round differently): enlarged,
+// shrunk, mirrored, see-through and cut by the clip.
+TEST(OwnCopyTest, StretchedPicturesMatchTheRenderersStretch) {
+    std::vector<uint32_t> px(24 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const float dx = (x - 11.5f) / 12, dy = (y - 7.5f) / 8;
+            const float edge = std::fmin(1.0f, std::fmax(0.0f, (1 - (dx * dx + dy * dy)) * 3));
+            const uint32_t a = static_cast<uint32_t>(edge * 255);
+            px[y * 24 + x] = a << 24 | (x * 10) << 16 | (y * 15) << 8 | 200;
+        }
+    struct Case {
+        float x0, y0, x1, y1;  // corners as drawn; x0 > x1 mirrors
+        Color color;
+    };
+    const Case cases[] = {
+        {10, 8, 70, 48, Color::White()},        // two and a half times
+        {5, 5, 15, 11, Color::White()},         // shrunk
+        {80, 10, 20, 50, {1, 0.5f, 0.25f, 1}},  // mirrored, coloured
+        {12, 20, 72, 60, {1, 1, 1, 0.5f}},      // see-through
+        {-20, -10, 40, 30, Color::White()},     // past the viewport's corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x0);
+        std::mt19937 rng(1);
+        SDL_Surface* ours = Frame(96, 72, rng);
+        SDL_Surface* theirs = Copy(ours);
+        SDL_Renderer* ro = SDL_CreateSoftwareRenderer(ours);
+        SDL_Renderer* rt = SDL_CreateSoftwareRenderer(theirs);
+        const SDL_Rect viewport{4, 2, 88, 66};
+        SDL_RenderSetViewport(ro, &viewport);
+        SDL_RenderSetViewport(rt, &viewport);
+        SDL_Texture* tex =
+            SDL_CreateTexture(rt, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 24, 16);
+        SDL_UpdateTexture(tex, nullptr, px.data(), 24 * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+
+        SpriteBatch batch;
+        batch.Begin(ro, ours);
+        EXPECT_TRUE(
+            batch.DrawScaled({px.data(), 24, 24, 16, false}, {c.x0, c.y0}, {c.x1, c.y1}, c.color));
+        batch.End();
+        SDL_RenderFlush(ro);
+
+        const SDL_Color k = ColorBytes(c.color);
+        SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(tex, k.a);
+        const SDL_Rect to{
+            static_cast<int>(std::fmin(c.x0, c.x1)), static_cast<int>(std::fmin(c.y0, c.y1)),
+            static_cast<int>(std::fabs(c.x1 - c.x0)), static_cast<int>(std::fabs(c.y1 - c.y0))};
+        SDL_RenderCopyEx(rt, tex, nullptr, &to, 0, nullptr,
+                         c.x0 > c.x1 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(rt);
+
+        int worst = 0, far = 0;
+        for (int y = 0; y < 72; ++y)
+            for (int x = 0; x < 96; ++x) {
+                const auto a = static_cast<uint32_t*>(ours->pixels)[y * (ours->pitch / 4) + x];
+                const auto b = static_cast<uint32_t*>(theirs->pixels)[y * (theirs->pitch / 4) + x];
+                for (int shift : {0, 8, 16}) {
+                    const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                           static_cast<int>((b >> shift) & 0xFF));
+                    worst = std::max(worst, d);
+                    far += d > 3;
+                }
+            }
+        EXPECT_LE(far, 0) << "worst difference " << worst;
+        SDL_DestroyTexture(tex);
+        SDL_DestroyRenderer(ro);
+        SDL_DestroyRenderer(rt);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
+    }
 }
