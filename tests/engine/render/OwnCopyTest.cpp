@@ -43,6 +43,27 @@ SDL_Surface* Copy(SDL_Surface* s) {
     return SDL_ConvertSurfaceFormat(s, s->format->format, 0);
 }
 
+// Two copies of one random frame, each with a software renderer drawing into it.
+struct TwoFrames {
+    SDL_Surface* ours;
+    SDL_Surface* theirs;
+    SDL_Renderer* ro;
+    SDL_Renderer* rt;
+    TwoFrames(int w, int h, std::mt19937& rng)
+        : ours(Frame(w, h, rng)),
+          theirs(Copy(ours)),
+          ro(SDL_CreateSoftwareRenderer(ours)),
+          rt(SDL_CreateSoftwareRenderer(theirs)) {}
+    ~TwoFrames() {
+        SDL_DestroyRenderer(ro);
+        SDL_DestroyRenderer(rt);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(theirs);
+    }
+    TwoFrames(const TwoFrames&) = delete;
+    TwoFrames& operator=(const TwoFrames&) = delete;
+};
+
 // Differences in red, green and blue (the top byte of a frame's word is unused).
 int Differences(SDL_Surface* a, SDL_Surface* b) {
     int n = 0;
@@ -84,10 +105,9 @@ TEST(OwnCopyTest, BlendingGivesSdlsBytes) {
 // what SDL still has queued, and the background fill likewise.
 TEST(OwnCopyTest, CopiesMatchTheRenderersOwn) {
     std::mt19937 rng(11);
-    SDL_Surface* ours = Frame(96, 80, rng);
-    SDL_Surface* theirs = Copy(ours);
-    SDL_Renderer* ro = SDL_CreateSoftwareRenderer(ours);
-    SDL_Renderer* rt = SDL_CreateSoftwareRenderer(theirs);
+    TwoFrames f(96, 80, rng);
+    SDL_Surface *ours = f.ours, *theirs = f.theirs;
+    SDL_Renderer *ro = f.ro, *rt = f.rt;
     ASSERT_TRUE(ro && rt);
 
     struct Look {
@@ -160,14 +180,6 @@ TEST(OwnCopyTest, CopiesMatchTheRenderersOwn) {
     SDL_RenderFlush(rt);
 
     EXPECT_EQ(Differences(ours, theirs), 0);
-    for (Look& l : looks) {
-        SDL_DestroyTexture(l.tex[0]);
-        SDL_DestroyTexture(l.tex[1]);
-    }
-    SDL_DestroyRenderer(ro);
-    SDL_DestroyRenderer(rt);
-    SDL_FreeSurface(ours);
-    SDL_FreeSurface(theirs);
 }
 
 // An opaque copy that covers the whole background leaves out its fill; one that does not
@@ -200,10 +212,9 @@ TEST(OwnCopyTest, ACoveringOpaqueCopyTakesThePlaceOfTheFill) {
 // drawn between) draws them again. Every frame is what a batch without that memory draws.
 TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
     std::mt19937 rng(5);
-    SDL_Surface* ours = Frame(64, 48, rng);
-    SDL_Surface* fresh = Copy(ours);
-    SDL_Renderer* ro = SDL_CreateSoftwareRenderer(ours);
-    SDL_Renderer* rf = SDL_CreateSoftwareRenderer(fresh);
+    TwoFrames f(64, 48, rng);
+    SDL_Surface *ours = f.ours, *fresh = f.theirs;
+    SDL_Renderer *ro = f.ro, *rf = f.rt;
     std::vector<uint32_t> ground = MixedPixels(64 * 48, rng), a = MixedPixels(10 * 8, rng),
                           b = MixedPixels(7 * 7, rng);
     for (uint32_t& p : ground) p |= 0xFF000000u;
@@ -258,10 +269,6 @@ TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
         draw(once, rf, fresh, steps[i]);
         EXPECT_EQ(Differences(ours, fresh), 0);
     }
-    SDL_DestroyRenderer(ro);
-    SDL_DestroyRenderer(rf);
-    SDL_FreeSurface(ours);
-    SDL_FreeSurface(fresh);
 }
 
 // A picture the engine stretches and colours itself lands where SDL's renderer puts it, with
@@ -290,10 +297,9 @@ TEST(OwnCopyTest, StretchedPicturesMatchTheRenderersStretch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x0);
         std::mt19937 rng(1);
-        SDL_Surface* ours = Frame(96, 72, rng);
-        SDL_Surface* theirs = Copy(ours);
-        SDL_Renderer* ro = SDL_CreateSoftwareRenderer(ours);
-        SDL_Renderer* rt = SDL_CreateSoftwareRenderer(theirs);
+        TwoFrames f(96, 72, rng);
+        SDL_Surface *ours = f.ours, *theirs = f.theirs;
+        SDL_Renderer *ro = f.ro, *rt = f.rt;
         const SDL_Rect viewport{4, 2, 88, 66};
         SDL_RenderSetViewport(ro, &viewport);
         SDL_RenderSetViewport(rt, &viewport);
@@ -333,10 +339,5 @@ TEST(OwnCopyTest, StretchedPicturesMatchTheRenderersStretch) {
                 }
             }
         EXPECT_LE(far, 0) << "worst difference " << worst;
-        SDL_DestroyTexture(tex);
-        SDL_DestroyRenderer(ro);
-        SDL_DestroyRenderer(rt);
-        SDL_FreeSurface(ours);
-        SDL_FreeSurface(theirs);
     }
 }
