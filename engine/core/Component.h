@@ -47,7 +47,13 @@ class Component {
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
 
+    // Bits a kind of component sets when it is made, so that code looking for that kind among
+    // the components of many objects every frame (the interface layout) tests a bit instead
+    // of casting each component.
+    bool HasKind(uint32_t kind) const { return (kinds_ & kind) != 0; }
+
   protected:
+    void AddKind(uint32_t kind) { kinds_ |= kind; }
     // Engine-side components (colliders, renderers) react to their object's activity.
     virtual void OnActiveChanged(bool /*activeAndEnabled*/) {}
 
@@ -57,6 +63,7 @@ class Component {
     void SetActiveAndEnabled(bool value);
 
     GameObject* owner_ = nullptr;
+    uint32_t kinds_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

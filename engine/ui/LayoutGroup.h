@@ -19,6 +19,9 @@ struct Padding {
 // sizes the group's own rectangle to hold its children (scroll content).
 class LayoutGroup : public Component {
   public:
+    static constexpr uint32_t kKind = 1u << 0;  // see Component::HasKind
+    LayoutGroup() { AddKind(kKind); }
+
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     bool controlChildWidth = false;

@@ -9,7 +9,7 @@ namespace {
 template <class F>
 void ForGroups(GameObject& o, F f) {
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->enabled()) f(*g);
+        if (c->HasKind(LayoutGroup::kKind) && c->enabled()) f(*static_cast<LayoutGroup*>(c.get()));
 }
 
 // Sizes come from the children, so they are fitted bottom-up first.
