@@ -40,16 +40,14 @@ void Copy(SpriteBatch& batch, SDL_Texture* texture, const PixelRect& r, int widt
 // A whole look, or only its parts that hold something. The renderer cuts the source at whole
 // pixels: texture coordinates a quarter pixel in land on the part's own pixels.
 void CopyLook(SpriteBatch& batch, const Sprite::ExactLook& look, const PixelRect& r, Color color) {
-    if (Blends(look, color)) {
+    if (Blends(look, color) && batch.writesPixels()) {
         if (!look.spans) {
-            if (batch.CopyPixels(look.pixels, {0, 0, r.w, r.h}, r.x, r.y)) return;
-        } else {
-            bool blended = true;
-            for (const PixelSpan& s : *look.spans)
-                blended = blended &&
-                          batch.CopyPixels(look.pixels, {s.x, s.y, s.w, s.h}, r.x + s.x, r.y + s.y);
-            if (blended) return;
+            batch.CopyPixels(look.pixels, {0, 0, r.w, r.h}, r.x, r.y);
+            return;
         }
+        for (const PixelSpan& s : *look.spans)
+            batch.CopyPixels(look.pixels, {s.x, s.y, s.w, s.h}, r.x + s.x, r.y + s.y);
+        return;
     }
     if (!look.spans) {
         Copy(batch, look.texture, r, r.w, 1, color);

@@ -144,22 +144,18 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
     // Looks are copied by the engine where it can read them: SDL blends one pixel at a time,
     // and copies with stores that bypass the caches, so all drawn over a copied backdrop
     // waited on memory.
-    const bool readable = RenderDevice::texturePixelsReadable();
-    SDL_Texture* tex = SDL_CreateTexture(
-        r, format, readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, pixels->w,
-        pixels->h);
-    if (!tex) return {};
-    SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch);
-    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     PixelView view;
-    void* held = nullptr;
-    int pitch = 0;
-    if (readable && SDL_LockTexture(tex, nullptr, &held, &pitch) == 0) {
+    SDL_Texture* tex = RenderDevice::ReadableTexture(format, pixels, view);
+    if (tex) {
         static uint64_t lastId = 0;
-        view = {static_cast<const uint32_t*>(held), pitch / 4, pixels->w, pixels->h, opaque,
-                ++lastId};
-        SDL_UnlockTexture(tex);
+        view.opaque = opaque;
+        view.id = ++lastId;  // a look's pixels never change
+    } else {
+        tex = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+        if (!tex) return {};
+        SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch);
     }
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     DropStale();
     Look look;
     look.key = key;

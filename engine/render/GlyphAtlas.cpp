@@ -157,9 +157,6 @@ SDL_Texture* GlyphAtlas::PageTexture(int page) {
     return p.texture;
 }
 
-}  // namespace engine
-
-namespace engine {
 void GlyphAtlas::DropIdleTextures(int64_t idleFrames) {
     for (Page& p : pages_) {
         if (!p.texture || Time::frameCount - p.textureUsed <= idleFrames) continue;

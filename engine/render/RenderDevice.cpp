@@ -85,6 +85,25 @@ bool RenderDevice::texturePixelsReadable() {
     return readable;
 }
 
+SDL_Texture* RenderDevice::ReadableTexture(unsigned format, const SDL_Surface* pixels,
+                                           PixelView& view) {
+    view = {};
+    SDL_Renderer* r = renderer();
+    if (!r || !pixels || !texturePixelsReadable()) return nullptr;
+    SDL_Texture* tex =
+        SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    void* held = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch) != 0 ||
+        SDL_LockTexture(tex, nullptr, &held, &pitch) != 0) {
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    view = {static_cast<const uint32_t*>(held), pitch / 4, pixels->w, pixels->h};
+    SDL_UnlockTexture(tex);
+    return tex;
+}
+
 bool RenderDevice::Owns(int textureRendererVersion) {
     return textureRendererVersion >= 0 && textureRendererVersion == rendererVersion();
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include "engine/render/PixelBlend.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -23,6 +25,11 @@ class RenderDevice {
     // what was uploaded in them (SDL's software renderer): such looks can be blended by the
     // engine itself. Checked once per renderer.
     static bool texturePixelsReadable();
+    // A streaming texture holding `pixels` (32-bit words of that format) and, in `view`, the
+    // pixels it draws from; nullptr where they cannot be read (the caller makes its texture
+    // the usual way).
+    static SDL_Texture* ReadableTexture(unsigned format, const SDL_Surface* pixels,
+                                        PixelView& view);
     // True when a texture made for that renderer version is still alive.
     static bool Owns(int textureRendererVersion);
 };

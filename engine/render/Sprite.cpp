@@ -214,21 +214,10 @@ bool Sprite::Rasterise(int width, int height) {
     // Where the engine can read a texture's pixels it stretches and colours the picture itself
     // (see SpriteBatch::DrawScaled): SDL makes and frees surfaces for that at every draw.
     PixelView view;
-    SDL_Texture* tex = nullptr;
-    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-        RenderDevice::texturePixelsReadable()) {
-        tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                surface->w, surface->h);
-        void* held = nullptr;
-        int pitch = 0;
-        if (tex && SDL_UpdateTexture(tex, nullptr, surface->pixels, surface->pitch) == 0 &&
-            SDL_LockTexture(tex, nullptr, &held, &pitch) == 0) {
-            view = {static_cast<const uint32_t*>(held), pitch / 4, surface->w, surface->h, false};
-            SDL_UnlockTexture(tex);
-        }
-    } else {
-        tex = SDL_CreateTextureFromSurface(r, surface);
-    }
+    SDL_Texture* tex = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                           ? RenderDevice::ReadableTexture(SDL_PIXELFORMAT_ARGB8888, surface, view)
+                           : nullptr;
+    if (!tex) tex = SDL_CreateTextureFromSurface(r, surface);
     int w = surface->w, h = surface->h;
     if (surface != bitmap_) SDL_FreeSurface(surface);
     if (!tex) {

@@ -104,6 +104,8 @@ class Sprite {
     Sprite() = default;
     bool Rasterise(int width, int height);
     SDL_Surface* WholeAt(int width, int height);  // ARGB8888, the caller's
+    // The size a vector picture is rasterised at to cover width x height at its own aspect.
+    void CoverRaster(int width, int height, int& w, int& h) const;
     // The vector picture rasterised to fit width x height (ARGB8888, the caller's); nullptr,
     // with the error logged, when that fails.
     SDL_Surface* VectorAt(int width, int height);

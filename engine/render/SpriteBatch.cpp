@@ -104,8 +104,7 @@ void SpriteBatch::FillBackdrop() {
     Flush();  // nothing is queued before the backdrop, but keep the order whatever comes
     if (target_) {
         // SDL fills with stores that bypass the caches: what is drawn next would wait on memory.
-        if (queued_) SDL_RenderFlush(renderer_);
-        queued_ = false;
+        RunQueued();
         SDL_Rect area{backdrop_.x + viewport_.x, backdrop_.y + viewport_.y, backdrop_.w,
                       backdrop_.h};
         SDL_Rect bounds{};
@@ -138,16 +137,17 @@ bool SpriteBatch::OpensFrame(const PixelView& look, const SDL_Rect& from, int x,
     // An opaque copy over all that is drawn (and over the background fill): what follows does
     // not depend on the frame before.
     SDL_Rect area{};
-    if (!look.opaque || from.x < 0 || from.y < 0 || from.x + from.w > look.width ||
-        from.y + from.h > look.height || !DrawArea(area))
-        return false;
-    const SDL_Rect at{x + viewport_.x, y + viewport_.y, from.w, from.h};
-    auto covers = [&at](const SDL_Rect& r) {
-        return at.x <= r.x && at.y <= r.y && at.x + at.w >= r.x + r.w && at.y + at.h >= r.y + r.h;
-    };
-    const SDL_Rect b{backdrop_.x + viewport_.x, backdrop_.y + viewport_.y, backdrop_.w,
-                     backdrop_.h};
-    return covers(area) && (!backdropPending_ || covers(b));
+    if (!DrawArea(area)) return false;
+    const SDL_Rect inView{area.x - viewport_.x, area.y - viewport_.y, area.w, area.h};
+    return CopyCovers(look, from, x, y, inView) &&
+           (!backdropPending_ || CopyCovers(look, from, x, y, backdrop_));
+}
+
+bool SpriteBatch::CopyCovers(const PixelView& look, const SDL_Rect& from, int x, int y,
+                             const SDL_Rect& r) {
+    return look.opaque && from.x >= 0 && from.y >= 0 && from.x + from.w <= look.width &&
+           from.y + from.h <= look.height && x <= r.x && y <= r.y && x + from.w >= r.x + r.w &&
+           y + from.h >= r.y + r.h;
 }
 
 bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x, int y) {
@@ -160,8 +160,8 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
             if (run_.empty()) {
                 backdropPending_ = false;  // covered
                 SDL_Rect area{};
-                holding_ = !composedRun_.empty() && composedTarget_ == target_->pixels &&
-                           DrawArea(area) && SDL_RectEquals(&area, &composedArea_);
+                holding_ = !composedRun_.empty() && DrawArea(area) &&
+                           SDL_RectEquals(&area, &composedArea_);
             }
             run_.push_back(copy);
             if (holding_) {
@@ -175,12 +175,7 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
         }
     }
     if (backdropPending_) {
-        const SDL_Rect& b = backdrop_;
-        const bool covers = look.opaque && from.x >= 0 && from.y >= 0 &&
-                            from.x + from.w <= look.width && from.y + from.h <= look.height &&
-                            x <= b.x && y <= b.y && x + from.w >= b.x + b.w &&
-                            y + from.h >= b.y + b.h;
-        if (covers)
+        if (CopyCovers(look, from, x, y, backdrop_))
             backdropPending_ = false;
         else
             FillBackdrop();
@@ -195,9 +190,7 @@ bool SpriteBatch::DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color col
     if (c.a == 0) return true;
     CloseOpening();
     FillBackdrop();
-    Flush();
-    if (queued_) SDL_RenderFlush(renderer_);
-    queued_ = false;
+    RunQueued();
     SDL_Rect area{};
     if (!DrawArea(area)) return true;
     // Whole pixels: the edges rounded, so a moving picture keeps its size.
@@ -232,8 +225,7 @@ void SpriteBatch::CloseOpening() {
     if (holding_) {
         holding_ = false;
         if (run_.size() == composedRun_.size()) {
-            if (queued_) SDL_RenderFlush(renderer_);
-            queued_ = false;
+            RunQueued();
             for (int y = 0; y < area.h; ++y)
                 std::memcpy(frame + (area.y + y) * pitch + area.x, &composed_[y * area.w],
                             static_cast<size_t>(area.w) * 4);
@@ -250,7 +242,6 @@ void SpriteBatch::CloseOpening() {
             std::memcpy(&composed_[y * area.w], frame + (area.y + y) * pitch + area.x,
                         static_cast<size_t>(area.w) * 4);
         composedArea_ = area;
-        composedTarget_ = target_->pixels;
         composedRun_ = run_;
     }
     lastRun_.swap(run_);
@@ -260,9 +251,7 @@ void SpriteBatch::DrawCopy(const Copy& c) {
     const PixelView& look = c.look;
     const SDL_Rect& from = c.from;
     const int x = c.x, y = c.y;
-    Flush();
-    if (queued_) SDL_RenderFlush(renderer_);
-    queued_ = false;
+    RunQueued();
     // Clipped as SDL clips a copy: to the picture, then to the viewport and the clip in it.
     int sx = from.x, sy = from.y, w = from.w, h = from.h;
     int dx = x + viewport_.x, dy = y + viewport_.y;
@@ -281,7 +270,12 @@ void SpriteBatch::DrawCopy(const Copy& c) {
     } else {
         blend::Over(src, look.pitch, dst, pitch, w, h);
     }
-    return;
+}
+
+void SpriteBatch::RunQueued() {
+    Flush();
+    if (queued_) SDL_RenderFlush(renderer_);
+    queued_ = false;
 }
 
 bool SpriteBatch::Covers(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl,

@@ -37,6 +37,8 @@ class SpriteBatch {
     // right of or below `b` mirrors it) with the colour multiplied in, for pictures whose size
     // or colour keeps changing; false when the frame cannot be written directly.
     bool DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color color);
+    // True when this frame's pixels are written by the batch (CopyPixels and DrawScaled work).
+    bool writesPixels() const { return target_ != nullptr; }
     // The frame's opening copies (an opaque backdrop and the unchanging pictures on it) are
     // composed once they come the same two frames running, and then copied as one: true when
     // this frame's came from that composition (tests).
@@ -68,6 +70,11 @@ class SpriteBatch {
     // the composition when the run was the composed one, and composes a run that repeats.
     void CloseOpening();
     bool OpensFrame(const PixelView& look, const SDL_Rect& from, int x, int y) const;
+    // An opaque copy laying whole pixels over all of r (viewport pixels).
+    static bool CopyCovers(const PixelView& look, const SDL_Rect& from, int x, int y,
+                           const SDL_Rect& r);
+    // Runs what the batch and SDL hold, so the target has everything drawn so far.
+    void RunQueued();
     void FillBackdrop();
     // Where drawing lands on the target, in its pixels; false when nowhere.
     bool DrawArea(SDL_Rect& area) const;
@@ -96,7 +103,6 @@ class SpriteBatch {
     std::vector<Copy> composedRun_;
     std::vector<uint32_t> composed_;  // the area's pixels after the composed run
     SDL_Rect composedArea_{};
-    const void* composedTarget_ = nullptr;
     bool composedUsed_ = false;
 };
 

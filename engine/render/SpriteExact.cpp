@@ -39,17 +39,6 @@ bool Large(int width, int height) {
     return static_cast<long long>(width) * height > kKeptBasePixels;
 }
 
-// A vector picture drawn at another aspect is rasterised covering the size and then fitted:
-// a thin beam of a wide picture costs the whole raster.
-bool LargeRaster(const Sprite& picture, int width, int height) {
-    if (Large(width, height)) return true;
-    const Vec2 own = picture.size();
-    if (!picture.isVector() || own.x <= 0 || own.y <= 0) return false;
-    const float scale = std::max(width / own.x, height / own.y);
-    return Large(static_cast<int>(std::ceil(own.x * scale)),
-                 static_cast<int>(std::ceil(own.y * scale)));
-}
-
 bool Keep(ExactRasters& looks, const RasterKey& key, SDL_Surface* base) {
     if (Large(base->w, base->h)) return false;
     looks.AddBase(key, base);
@@ -114,14 +103,19 @@ int Sprite::exactLookCount() const {
     return exact_ ? exact_->count() : 0;
 }
 
+void Sprite::CoverRaster(int width, int height, int& w, int& h) const {
+    // The rasteriser keeps the picture's aspect: rasterise covering the size, then fit.
+    const float scale =
+        std::max(static_cast<float>(width) / width_, static_cast<float>(height) / height_);
+    w = std::max(1, static_cast<int>(std::ceil(width_ * scale - 0.01f)));
+    h = std::max(1, static_cast<int>(std::ceil(height_ * scale - 0.01f)));
+}
+
 SDL_Surface* Sprite::WholeAt(int width, int height) {
     SDL_Surface* source = nullptr;
     if (isVector()) {
-        // The rasteriser keeps the picture's aspect: rasterise covering the size, then fit.
-        const float scale =
-            std::max(static_cast<float>(width) / width_, static_cast<float>(height) / height_);
-        const int w = std::max(1, static_cast<int>(std::ceil(width_ * scale - 0.01f)));
-        const int h = std::max(1, static_cast<int>(std::ceil(height_ * scale - 0.01f)));
+        int w = 0, h = 0;
+        CoverRaster(width, height, w, h);
         source = VectorAt(w, h);  // ARGB8888 already
         if (!source) return nullptr;
         ++rasterCount_;
@@ -144,8 +138,11 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
                   TintBytes(tint),
                   (mirrorX ? kMirrorX : kWhole) | (mirrorY ? kMirrorY : kWhole),
                   {}};
-    if (ExactLook found; FindLook(looks, key, LargeRaster(*this, width, height), found))
-        return found;
+    // A vector picture drawn at another aspect rasterises whole (see CoverRaster): a thin beam
+    // of a wide picture costs a large raster.
+    int rasterW = width, rasterH = height;
+    if (isVector() && width_ > 0 && height_ > 0) CoverRaster(width, height, rasterW, rasterH);
+    if (ExactLook found; FindLook(looks, key, Large(rasterW, rasterH), found)) return found;
     const RasterKey baseKey = UntintedKey(key);
     SDL_Surface* base = looks.FindBase(baseKey);
     bool kept = base != nullptr;
