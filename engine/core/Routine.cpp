@@ -5,6 +5,54 @@
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+// Freed coroutine frames by size, in steps of 16 bytes, for the next routine of that size
+// (most sizes are one routine's). Per thread: headless games may run side by side.
+constexpr std::size_t kStep = 16, kSizes = 128;  // up to 2 KB; larger ones are rare
+struct FreeFrame {
+    FreeFrame* next;
+};
+struct FreeFrames {
+    FreeFrame* bySize[kSizes] = {};
+    ~FreeFrames() {
+        for (FreeFrame*& list : bySize)
+            while (FreeFrame* f = list) {
+                list = f->next;
+                ::operator delete(f);
+            }
+    }
+};
+thread_local FreeFrames tFreeFrames;
+
+std::size_t SizeClass(std::size_t size) {
+    return (size + kStep - 1) / kStep;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = SizeClass(size);
+    if (c < kSizes) {
+        if (FreeFrame* f = tFreeFrames.bySize[c]) {
+            tFreeFrames.bySize[c] = f->next;
+            return f;
+        }
+        const std::size_t rounded = c * kStep;
+        return ::operator new(rounded);
+    }
+    return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = SizeClass(size);
+    if (!frame) return;
+    if (c >= kSizes) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = tFreeFrames.bySize[c];
+    tFreeFrames.bySize[c] = f;
+}
 
 void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     auto& p = h.promise();

@@ -23,13 +23,6 @@ PixelRect Snap(Vec2 a, Vec2 b) {
     return r;
 }
 
-// The engine copies a look's pixels itself where it can read them and nothing tints them.
-bool Blends(const Sprite::ExactLook& look, Color color) {
-    if (!look.pixels) return false;
-    const SDL_Color c = ColorBytes(color);
-    return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-}
-
 void Copy(SpriteBatch& batch, SDL_Texture* texture, const PixelRect& r, int width, float u1,
           Color color) {
     const float x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
@@ -37,24 +30,52 @@ void Copy(SpriteBatch& batch, SDL_Texture* texture, const PixelRect& r, int widt
     batch.Quad(texture, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {0, 0}, {u1, 1}, color);
 }
 
-// A whole look, or only its parts that hold something. The renderer cuts the source at whole
-// pixels: texture coordinates a quarter pixel in land on the part's own pixels.
-void CopyLook(SpriteBatch& batch, const Sprite::ExactLook& look, const PixelRect& r, Color color) {
-    if (Blends(look, color) && batch.writesPixels()) {
-        if (!look.spans) {
-            batch.CopyPixels(look.pixels, {0, 0, r.w, r.h}, r.x, r.y);
-            return;
-        }
-        for (const PixelSpan& s : *look.spans)
-            batch.CopyPixels(look.pixels, {s.x, s.y, s.w, s.h}, r.x + s.x, r.y + s.y);
+PixelView Part(const PixelView& v, int x, int y, int w, int h) {
+    PixelView part = v;
+    part.pixels = v.pixels + static_cast<long>(y) * v.pitch + x;
+    part.width = w;
+    part.height = h;
+    return part;
+}
+
+// Part of a look's own pixels at (x, y) on the frame: copied as it is, or coloured at draw
+// time when a colour is left to apply.
+void CopyOwn(SpriteBatch& batch, const PixelView& look, const SDL_Rect& from, int x, int y,
+             Color color) {
+    const SDL_Color c = ColorBytes(color);
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+        batch.CopyPixels(look, from, x, y);
         return;
+    }
+    const Vec2 a{static_cast<float>(x), static_cast<float>(y)};
+    batch.DrawScaled(Part(look, from.x, from.y, from.w, from.h), a,
+                     a + Vec2{static_cast<float>(from.w), static_cast<float>(from.h)}, color);
+}
+
+// A whole look, or only its parts that hold something; false when it cannot be drawn here
+// (own pixels on a frame the engine does not write).
+bool CopyLook(SpriteBatch& batch, const Sprite::ExactLook& look, const PixelRect& r, Color color) {
+    if (look.pixels) {
+        if (!batch.writesPixels()) return false;
+        if (!look.spans) {
+            CopyOwn(batch, look.pixels, {0, 0, r.w, r.h}, r.x, r.y, color);
+            return true;
+        }
+        for (int i = 0; i < look.spanCount; ++i) {
+            const PixelSpan& s = look.spans[i];
+            CopyOwn(batch, look.pixels, {s.x, s.y, s.w, s.h}, r.x + s.x, r.y + s.y, color);
+        }
+        return true;
     }
     if (!look.spans) {
         Copy(batch, look.texture, r, r.w, 1, color);
-        return;
+        return true;
     }
+    // The renderer cuts the source at whole pixels: texture coordinates a quarter pixel in
+    // land on the part's own pixels.
     const float w = static_cast<float>(r.w), h = static_cast<float>(r.h);
-    for (const PixelSpan& s : *look.spans) {
+    for (int i = 0; i < look.spanCount; ++i) {
+        const PixelSpan& s = look.spans[i];
         const float x0 = static_cast<float>(r.x + s.x), y0 = static_cast<float>(r.y + s.y);
         const float x1 = x0 + s.w, y1 = y0 + s.h;
         const Vec2 uv0{(s.x + 0.25f) / w, (s.y + 0.25f) / h};
@@ -63,6 +84,7 @@ void CopyLook(SpriteBatch& batch, const Sprite::ExactLook& look, const PixelRect
                        std::fmin(1.0f, (s.y + s.h + 0.25f) / h)};
         batch.Quad(look.texture, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, uv0, uv1, color);
     }
+    return true;
 }
 
 Color Drawn(const Sprite::ExactLook& look, Color color) {
@@ -83,15 +105,14 @@ bool DrawExact(SpriteBatch& batch, Sprite* picture, Vec2 topLeft, Vec2 bottomRig
     }
     if (fill < 1 && mirrorX) return false;
     const Sprite::ExactLook look = picture->Exact(r.w, r.h, color, mirrorX, mirrorY);
-    if (!look.texture) return false;
-    // The renderer cuts the source at whole pixels: a quarter pixel past the edge keeps it.
-    if (width == r.w) {
-        CopyLook(batch, look, r, Drawn(look, color));
+    if (!look) return false;
+    if (width == r.w) return CopyLook(batch, look, r, Drawn(look, color));
+    if (look.pixels) {
+        if (!batch.writesPixels()) return false;
+        CopyOwn(batch, look.pixels, {0, 0, width, r.h}, r.x, r.y, Drawn(look, color));
         return true;
     }
-    if (Blends(look, Drawn(look, color)) &&
-        batch.CopyPixels(look.pixels, {0, 0, width, r.h}, r.x, r.y))
-        return true;
+    // The renderer cuts the source at whole pixels: a quarter pixel past the edge keeps it.
     Copy(batch, look.texture, r, width, (width + 0.25f) / r.w, Drawn(look, color));
     return true;
 }
@@ -102,9 +123,8 @@ bool DrawExactSliced(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 bot
     const PixelRect r = Snap(topLeft, bottomRight);
     if (r.w <= 0 || r.h <= 0) return true;
     const Sprite::ExactLook look = picture.ExactSliced(r.w, r.h, slices, color);
-    if (!look.texture) return false;
-    CopyLook(batch, look, r, Drawn(look, color));
-    return true;
+    if (!look) return false;
+    return CopyLook(batch, look, r, Drawn(look, color));
 }
 
 bool DrawExactTurned(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 topRight,
@@ -122,15 +142,22 @@ bool DrawExactTurned(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 top
     int boxW = 0, boxH = 0;
     const Sprite::ExactLook look =
         picture.ExactTurned(w, h, std::atan2(across.y, across.x), color, boxW, boxH);
-    if (!look.texture) return false;
+    if (!look) return false;
     const Vec2 centre = topLeft + (across + down) * 0.5f;
     PixelRect r;
     r.w = boxW;
     r.h = boxH;
     r.x = static_cast<int>(std::lround(centre.x - boxW * 0.5f));
     r.y = static_cast<int>(std::lround(centre.y - boxH * 0.5f));
-    CopyLook(batch, look, r, Drawn(look, color));
-    return true;
+    return CopyLook(batch, look, r, Drawn(look, color));
+}
+
+bool DrawExactColoured(SpriteBatch& batch, Sprite& picture, int x, int y, int size, Color color) {
+    if (!Sprite::DrawsExact()) return false;
+    if (size <= 0) return true;
+    const Sprite::ExactLook look = picture.Exact(size, size, Color::White());
+    if (!look) return false;
+    return CopyLook(batch, look, {x, y, size, size}, color);
 }
 
 }  // namespace engine

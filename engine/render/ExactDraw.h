@@ -21,4 +21,8 @@ bool DrawExactSliced(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 bot
 bool DrawExactTurned(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 topRight,
                      Vec2 bottomLeft, Color color);
 
+// The picture's white look of `size` x `size` pixels with its top-left at (x, y), the colour
+// applied at draw time: sparks, each fading to a colour of its own.
+bool DrawExactColoured(SpriteBatch& batch, Sprite& picture, int x, int y, int size, Color color);
+
 }  // namespace engine

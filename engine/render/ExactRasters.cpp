@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Time.h"
+#include "engine/render/PixelPool.h"
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -21,6 +22,10 @@ constexpr int64_t kChurnFrames = 60;   // 16 new colours within a second: colour
 constexpr int64_t kResizeFrames = 10;  // a new size in two frames close together: a tween
 constexpr size_t kMostBytes = size_t{12} << 20;  // per picture: a full-screen look fits
 
+size_t Words(const PixelImage& image) {
+    return static_cast<size_t>(image.width) * image.height;
+}
+
 Uint32* Row(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
 }
@@ -34,6 +39,10 @@ size_t RasterKeyHash::operator()(const RasterKey& k) const {
     mix(k.tint);
     mix(k.variant);
     for (int v : k.layout) mix(static_cast<uint32_t>(v));
+    // The index takes the low bits, which FNV leaves depending on the inputs' low bits only.
+    h ^= h >> 32;
+    h *= 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
     return static_cast<size_t>(h);
 }
 
@@ -45,11 +54,11 @@ void ExactRasters::Release(Look& look) {
     // A texture of a renderer that is gone went with it.
     if (look.texture && RenderDevice::Owns(look.renderer)) SDL_DestroyTexture(look.texture);
     if (look.base) SDL_FreeSurface(look.base);
-    look.texture = nullptr;
-    look.base = nullptr;
-    look.pixels = {};
+    PixelPool& pool = PixelPool::Shared();
+    pool.Give(look.own.pixels, Words(look.own));
+    pool.Give(reinterpret_cast<uint32_t*>(look.spans), look.spanWords);
     bytes_ -= look.bytes;
-    look.bytes = 0;
+    look = Look{};
 }
 
 void ExactRasters::Clear() {
@@ -57,15 +66,58 @@ void ExactRasters::Clear() {
     looks_.clear();
     free_.clear();
     live_ = 0;
-    textures_.clear();
-    bases_.clear();
+    std::fill(index_.begin(), index_.end(), 0);
+}
+
+long ExactRasters::FindSlot(const RasterKey& key, bool isBase) const {
+    if (index_.empty()) return -1;
+    const size_t mask = index_.size() - 1;
+    const size_t home = RasterKeyHash{}(key);
+    for (size_t i = home & mask;; i = (i + 1) & mask) {
+        const long entry = index_[i];
+        if (entry == 0) return -1;
+        const Look& l = looks_[static_cast<size_t>(entry - 1)];
+        if (l.isBase == isBase && l.key == key) return entry - 1;
+    }
+}
+
+void ExactRasters::Index(size_t slot) {
+    const size_t mask = index_.size() - 1;
+    size_t i = looks_[slot].hash & mask;
+    while (index_[i] != 0) i = (i + 1) & mask;
+    index_[i] = static_cast<long>(slot) + 1;
+}
+
+void ExactRasters::Unindex(size_t slot) {
+    const size_t mask = index_.size() - 1;
+    size_t i = looks_[slot].hash & mask;
+    while (index_[i] != static_cast<long>(slot) + 1) {
+        if (index_[i] == 0) return;
+        i = (i + 1) & mask;
+    }
+    // Entries after it that were pushed past their home move back, so no search stops short.
+    for (size_t j = (i + 1) & mask; index_[j] != 0; j = (j + 1) & mask) {
+        const size_t home = looks_[static_cast<size_t>(index_[j] - 1)].hash & mask;
+        const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (between) continue;
+        index_[i] = index_[j];
+        i = j;
+    }
+    index_[i] = 0;
+}
+
+void ExactRasters::Reindex() {
+    size_t size = 16;
+    while (size < looks_.capacity() * 2) size *= 2;
+    index_.assign(size, 0);
+    for (size_t i = 0; i < looks_.size(); ++i)
+        if (looks_[i].used) Index(i);
 }
 
 void ExactRasters::Forget(size_t slot) {
     Look& l = looks_[slot];
-    if (!l.texture && !l.base) return;
-    auto& index = l.texture ? textures_ : bases_;
-    if (auto at = index.find(l.key); at != index.end() && at->second == slot) index.erase(at);
+    if (!l.used) return;
+    Unindex(slot);
     Release(l);
     free_.push_back(slot);
     --live_;
@@ -73,13 +125,21 @@ void ExactRasters::Forget(size_t slot) {
 
 size_t ExactRasters::NewSlot() {
     ++live_;
-    if (free_.empty()) {
-        looks_.emplace_back();
-        return looks_.size() - 1;
+    if (!free_.empty()) {
+        const size_t slot = free_.back();
+        free_.pop_back();
+        return slot;
     }
-    const size_t slot = free_.back();
-    free_.pop_back();
-    return slot;
+    if (looks_.size() == looks_.capacity()) {
+        // A few slots for most pictures; one that needs more (a streak) gets room for as
+        // many as it may keep, so a volley never grows them. The free list takes them all.
+        const size_t room = looks_.empty() ? 16 : kMostLooks + 1;
+        looks_.reserve(room);
+        free_.reserve(room);
+        Reindex();
+    }
+    looks_.emplace_back();
+    return looks_.size() - 1;
 }
 
 void ExactRasters::ForgetOtherWindowSizes() {
@@ -92,22 +152,22 @@ void ExactRasters::ForgetOtherWindowSizes() {
 ExactRasters::Hit ExactRasters::Find(const RasterKey& key) {
     ForgetOtherWindowSizes();
     if (Time::frameCount - lastSweep_ > kStaleFrames / 3) DropStale();
-    const auto at = textures_.find(key);
-    if (at == textures_.end()) return {};
-    Look& l = looks_[at->second];
-    if (!RenderDevice::Owns(l.renderer)) {
-        Forget(at->second);  // its renderer is gone, and the texture with it: make it again
+    const long slot = FindSlot(key, false);
+    if (slot < 0) return {};
+    Look& l = looks_[static_cast<size_t>(slot)];
+    if (l.texture && !RenderDevice::Owns(l.renderer)) {
+        Forget(static_cast<size_t>(slot));  // its renderer is gone, and the texture with it
         return {};
     }
     l.lastUse = Time::frameCount;
-    return {l.texture, l.spans.get(), l.pixels};
+    return {l.texture, l.pixels, l.spans, l.spanCount};
 }
 
 SDL_Surface* ExactRasters::FindBase(const RasterKey& key) {
     ForgetOtherWindowSizes();
-    const auto at = bases_.find(key);
-    if (at == bases_.end()) return nullptr;
-    Look& l = looks_[at->second];
+    const long slot = FindSlot(key, true);
+    if (slot < 0) return nullptr;
+    Look& l = looks_[static_cast<size_t>(slot)];
     l.lastUse = Time::frameCount;
     return l.base;
 }
@@ -118,72 +178,109 @@ void ExactRasters::DropStale() {
     auto stale = [now](const Look& l) {
         return now - l.lastUse > (l.bytes <= kSmallBytes ? kSmallStaleFrames : kStaleFrames);
     };
-    auto used = [](const Look& l) { return l.texture || l.base; };
     for (size_t i = 0; i < looks_.size(); ++i)
-        if (used(looks_[i]) && stale(looks_[i])) Forget(i);
+        if (looks_[i].used && stale(looks_[i])) Forget(i);
     while (live_ >= kMostLooks || (bytes_ > kMostBytes && live_ > 1)) {
         size_t oldest = looks_.size();
         for (size_t i = 0; i < looks_.size(); ++i)
-            if (used(looks_[i]) &&
+            if (looks_[i].used &&
                 (oldest == looks_.size() || looks_[i].lastUse < looks_[oldest].lastUse))
                 oldest = i;
         Forget(oldest);
     }
 }
 
-ExactRasters::Hit ExactRasters::Add(const RasterKey& key, SDL_Surface* pixels) {
+PixelImage ExactRasters::Room(int width, int height) {
+    PixelImage room;
+    if (width <= 0 || height <= 0) return room;
+    room.pixels = PixelPool::Shared().Take(static_cast<size_t>(width) * height);
+    if (!room.pixels) return {};
+    room.pitch = width;
+    room.width = width;
+    room.height = height;
+    return room;
+}
+
+void ExactRasters::Discard(PixelImage& room) {
+    if (room) PixelPool::Shared().Give(room.pixels, Words(room));
+    room = {};
+}
+
+ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room) {
     SDL_Renderer* r = RenderDevice::renderer();
-    if (!r || !pixels) return {};
-    const bool opaque = raster::Opaque(pixels);
-    // An opaque look on a window whose pixels have no alpha byte takes the window's format
-    // (the same words, the top byte unused), so SDL copies it as rows instead of converting
-    // each pixel.
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (opaque && RenderDevice::targetFormat() == SDL_PIXELFORMAT_RGB888)
-        format = SDL_PIXELFORMAT_RGB888;
-    // Looks are copied by the engine where it can read them: SDL blends one pixel at a time,
-    // and copies with stores that bypass the caches, so all drawn over a copied backdrop
-    // waited on memory.
-    PixelView view;
-    SDL_Texture* tex = RenderDevice::ReadableTexture(format, pixels, view);
-    if (tex) {
-        static uint64_t lastId = 0;
-        view.opaque = opaque;
-        view.id = ++lastId;  // a look's pixels never change
-    } else {
-        tex = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
-        if (!tex) return {};
-        SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch);
+    if (!r || !room) {
+        Discard(room);
+        return {};
     }
-    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    DropStale();
+    const bool opaque = raster::Opaque(room);
     Look look;
+    // Where the engine writes the frame it copies the looks itself (SDL blends one pixel at
+    // a time, and copies with stores that bypass the caches, so all drawn over a copied
+    // backdrop waited on memory): they stay its own pixels.
+    if (RenderDevice::targetSurface()) {
+        static uint64_t lastId = 0;
+        look.own = room;
+        look.pixels = {room.pixels, room.pitch, room.width, room.height, opaque, ++lastId};
+        static PixelSpans spans;  // kept: finding them allocates nothing once warm
+        if (raster::Spans(room, spans)) {
+            look.spanWords = (spans.size() * sizeof(PixelSpan) + 3) / 4;
+            auto* held = PixelPool::Shared().Take(look.spanWords);
+            if (!held) look.spanWords = 0;
+            if (held) {
+                look.spans = reinterpret_cast<PixelSpan*>(held);
+                std::copy(spans.begin(), spans.end(), look.spans);
+                look.spanCount = static_cast<int>(spans.size());
+            }
+        }
+    } else {
+        // An opaque look on a window whose pixels have no alpha byte takes the window's
+        // format (the same words, the top byte unused), so SDL copies it as rows instead of
+        // converting each pixel.
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (opaque && RenderDevice::targetFormat() == SDL_PIXELFORMAT_RGB888)
+            format = SDL_PIXELFORMAT_RGB888;
+        SDL_Texture* tex =
+            SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, room.width, room.height);
+        if (tex) SDL_UpdateTexture(tex, nullptr, room.pixels, room.pitch * 4);
+        Discard(room);
+        if (!tex) return {};
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        look.texture = tex;
+        look.renderer = RenderDevice::rendererVersion();
+        look.bytes = static_cast<size_t>(room.width) * room.height * 4;
+    }
+    if (look.own) look.bytes = static_cast<size_t>(look.own.width) * look.own.height * 4;
+    room = {};
+    ForgetOtherWindowSizes();
+    DropStale();
     look.key = key;
-    look.texture = tex;
+    look.hash = RasterKeyHash{}(key);
+    look.used = true;
     look.lastUse = Time::frameCount;
-    look.renderer = RenderDevice::rendererVersion();
-    look.bytes = static_cast<size_t>(pixels->w) * pixels->h * 4;
-    look.spans = raster::Spans(pixels);
-    look.pixels = view;
     bytes_ += look.bytes;
     const size_t slot = NewSlot();
     looks_[slot] = look;
-    textures_[key] = slot;
-    return {tex, looks_[slot].spans.get(), view};
+    Index(slot);
+    const Look& l = looks_[slot];
+    return {l.texture, l.pixels, l.spans, l.spanCount};
 }
 
 void ExactRasters::AddBase(const RasterKey& key, SDL_Surface* pixels) {
     if (!pixels) return;
+    ForgetOtherWindowSizes();
     DropStale();
     Look look;
     look.key = key;
+    look.hash = RasterKeyHash{}(key);
+    look.isBase = true;
+    look.used = true;
     look.base = pixels;
     look.lastUse = Time::frameCount;
     look.bytes = static_cast<size_t>(pixels->w) * pixels->h * 4;
     bytes_ += look.bytes;
     const size_t slot = NewSlot();
     looks_[slot] = look;
-    bases_[key] = slot;
+    Index(slot);
 }
 
 bool ExactRasters::ColourAtDrawTime(const RasterKey& missing, bool costly) {
@@ -191,7 +288,7 @@ bool ExactRasters::ColourAtDrawTime(const RasterKey& missing, bool costly) {
     // its look whatever the colour, and a steady colour asked for again is no change.
     RasterKey shape = missing;
     const bool recoloured = std::any_of(looks_.begin(), looks_.end(), [&](const Look& l) {
-        if (!l.texture) return false;
+        if (!l.used || l.isBase) return false;
         shape.tint = l.key.tint;
         return l.key == shape;
     });
@@ -221,17 +318,18 @@ SDL_Surface* NewSurface(int width, int height) {
     return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
 }
 
-void Tint(SDL_Surface* s, uint32_t tint) {
-    Tint(s, SDL_Rect{0, 0, s->w, s->h}, tint);
+PixelImage ImageOf(SDL_Surface* s) {
+    if (!s) return {};
+    return {static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
 }
 
-void Tint(SDL_Surface* s, const SDL_Rect& area, uint32_t tint) {
+void Tint(const PixelImage& image, uint32_t tint) {
     if (tint == 0xFFFFFFFF) return;
     const Uint32 ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF,
                  tb = tint & 0xFF;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        Uint32* row = Row(s, y);
-        for (int x = area.x; x < area.x + area.w; ++x) {
+    for (int y = 0; y < image.height; ++y) {
+        Uint32* row = image.Row(y);
+        for (int x = 0; x < image.width; ++x) {
             const Uint32 p = row[x];
             const Uint32 a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255,
                          g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;
@@ -240,20 +338,25 @@ void Tint(SDL_Surface* s, const SDL_Rect& area, uint32_t tint) {
     }
 }
 
-void Rotate(SDL_Surface* src, float radians, SDL_Surface* dst) {
+void Tint(SDL_Surface* s, const SDL_Rect& area, uint32_t tint) {
+    const PixelImage whole = ImageOf(s);
+    Tint(PixelImage{whole.Row(area.y) + area.x, whole.pitch, area.w, area.h}, tint);
+}
+
+void Rotate(SDL_Surface* src, float radians, const PixelImage& dst) {
     const float c = std::cos(radians), s = std::sin(radians);
     const float hw = src->w * 0.5f, hh = src->h * 0.5f;
-    const float cx = dst->w * 0.5f, cy = dst->h * 0.5f;
+    const float cx = dst.width * 0.5f, cy = dst.height * 0.5f;
     auto texel = [src](int x, int y) -> Uint32 {
         if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
         return Row(src, y)[x];
     };
-    for (int y = 0; y < dst->h; ++y) {
-        Uint32* row = Row(dst, y);
+    for (int y = 0; y < dst.height; ++y) {
+        Uint32* row = dst.Row(y);
         // Only the stretch of the row whose samples can land on the picture is sampled (a
         // turned streak covers about a third of its box); a pixel's margin against rounding.
         const float dy = y + 0.5f - cy;
-        float lo = 0, hi = static_cast<float>(dst->w);
+        float lo = 0, hi = static_cast<float>(dst.width);
         auto within = [&](float base, float slope, float low, float high) {
             // base + slope * (x + 0.5 - cx) in [low, high)
             if (std::fabs(slope) < 1e-6f) {
@@ -267,10 +370,11 @@ void Rotate(SDL_Surface* src, float radians, SDL_Surface* dst) {
         };
         within(s * dy + hw - 0.5f, c, -1.0f, static_cast<float>(src->w));
         within(c * dy + hh - 0.5f, -s, -1.0f, static_cast<float>(src->h));
-        const int first = hi <= lo ? dst->w : std::max(0, static_cast<int>(std::floor(lo)) - 1);
-        const int last = hi <= lo ? dst->w : std::min(dst->w, static_cast<int>(std::ceil(hi)) + 1);
+        const int first = hi <= lo ? dst.width : std::max(0, static_cast<int>(std::floor(lo)) - 1);
+        const int last =
+            hi <= lo ? dst.width : std::min(dst.width, static_cast<int>(std::ceil(hi)) + 1);
         std::fill(row, row + first, Uint32{0});
-        std::fill(row + last, row + dst->w, Uint32{0});
+        std::fill(row + last, row + dst.width, Uint32{0});
         for (int x = first; x < last; ++x) {
             const float dx = x + 0.5f - cx;
             // Back into the picture, centred on texel centres.
@@ -322,28 +426,34 @@ void Mirror(SDL_Surface* s, bool horizontal, bool vertical) {
             std::swap_ranges(Row(s, y), Row(s, y) + s->w, Row(s, s->h - 1 - y));
 }
 
-bool Opaque(SDL_Surface* s) {
-    for (int y = 0; y < s->h; ++y) {
-        const Uint32* row = Row(s, y);
-        for (int x = 0; x < s->w; ++x)
+bool Opaque(const PixelImage& image) {
+    for (int y = 0; y < image.height; ++y) {
+        const Uint32* row = image.Row(y);
+        for (int x = 0; x < image.width; ++x)
             if ((row[x] >> 24) != 0xFF) return false;
     }
     return true;
 }
 
-std::shared_ptr<const PixelSpans> Spans(SDL_Surface* s) {
+bool Spans(const PixelImage& image, PixelSpans& spans) {
     constexpr int kTile = 32;
-    if (s->w < 4 * kTile || s->h < 4 * kTile) return nullptr;
-    // Each band of tile rows as runs of tiles holding a pixel that is not clear.
-    const int columns = (s->w + kTile - 1) / kTile;
-    std::vector<char> full(columns);
+    spans.clear();
+    const int width = image.width, height = image.height;
+    if (width < 4 * kTile || height < 4 * kTile) return false;
+    // Each band of tile rows as runs of tiles holding a pixel that is not clear; the buffers
+    // are kept, so finding the parts allocates nothing once warm.
+    const int columns = (width + kTile - 1) / kTile;
+    static std::vector<char> full;
+    static PixelSpans runs, previous;
+    full.assign(static_cast<size_t>(columns), 0);
+    previous.clear();
     auto bandRuns = [&](int y0, int y1) {
         std::fill(full.begin(), full.end(), 0);
         for (int y = y0; y < y1; ++y) {
-            const Uint32* row = Row(s, y);
+            const Uint32* row = image.Row(y);
             for (int c = 0; c < columns; ++c) {
                 if (full[c]) continue;
-                const int x1 = std::min(s->w, (c + 1) * kTile);
+                const int x1 = std::min(width, (c + 1) * kTile);
                 for (int x = c * kTile; x < x1; ++x)
                     if (row[x] >> 24) {
                         full[c] = 1;
@@ -351,7 +461,7 @@ std::shared_ptr<const PixelSpans> Spans(SDL_Surface* s) {
                     }
             }
         }
-        PixelSpans runs;
+        runs.clear();
         for (int c = 0; c < columns;) {
             if (!full[c]) {
                 ++c;
@@ -359,35 +469,35 @@ std::shared_ptr<const PixelSpans> Spans(SDL_Surface* s) {
             }
             int end = c;
             while (end < columns && full[end]) ++end;
-            const int x0 = c * kTile, x1 = std::min(s->w, end * kTile);
+            const int x0 = c * kTile, x1 = std::min(width, end * kTile);
             runs.push_back({x0, y0, x1 - x0, y1 - y0});
             c = end;
         }
-        return runs;
     };
-    auto spans = std::make_shared<PixelSpans>();
-    PixelSpans previous;
     size_t previousFrom = 0;
     long long covered = 0;
-    for (int y0 = 0; y0 < s->h; y0 += kTile) {
-        const int y1 = std::min(s->h, y0 + kTile);
-        PixelSpans runs = bandRuns(y0, y1);
+    for (int y0 = 0; y0 < height; y0 += kTile) {
+        const int y1 = std::min(height, y0 + kTile);
+        bandRuns(y0, y1);
         bool same = runs.size() == previous.size() && !runs.empty();
         for (size_t i = 0; same && i < runs.size(); ++i)
             same = runs[i].x == previous[i].x && runs[i].w == previous[i].w;
         if (same) {
             // The band below repeats the one above: the rectangles grow down.
-            for (size_t i = 0; i < runs.size(); ++i) (*spans)[previousFrom + i].h += y1 - y0;
+            for (size_t i = 0; i < runs.size(); ++i) spans[previousFrom + i].h += y1 - y0;
         } else {
-            previousFrom = spans->size();
-            spans->insert(spans->end(), runs.begin(), runs.end());
+            previousFrom = spans.size();
+            spans.insert(spans.end(), runs.begin(), runs.end());
         }
         for (const PixelSpan& r : runs) covered += static_cast<long long>(r.w) * r.h;
-        previous = std::move(runs);
+        std::swap(previous, runs);
     }
     // Worth it only when a good part of the picture is clear.
-    if (covered * 10 > static_cast<long long>(s->w) * s->h * 8) return nullptr;
-    return spans;
+    if (covered * 10 > static_cast<long long>(width) * height * 8) {
+        spans.clear();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace raster

@@ -1,8 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/PixelBlend.h"
@@ -42,10 +40,12 @@ using PixelSpans = std::vector<PixelSpan>;
 
 // The looks of one picture made for a renderer that draws on the processor. SDL's software
 // blitter is quick only when it copies unscaled, unmodulated pixels of the target's format,
-// so such renderers get each look prepared once and then copied as it is. Looks not used for
-// a while are dropped; a picture whose colour keeps changing (a fade through colours) makes
-// so many looks that it is drawn with the colour applied at draw time instead.
-// A window size change drops them all: every drawn size changes with it.
+// so such renderers get each look prepared once and then copied as it is. Where the engine
+// writes the frame itself the looks are its own pixels, from the shared PixelPool (a volley
+// makes a streak look every few frames, and drops as many); elsewhere they are textures.
+// Looks not used for a while are dropped; a picture whose colour keeps changing (a fade
+// through colours) makes so many looks that it is drawn with the colour applied at draw time
+// instead. A window size change drops them all: every drawn size changes with it.
 class ExactRasters {
   public:
     ExactRasters() = default;
@@ -54,17 +54,21 @@ class ExactRasters {
     ExactRasters& operator=(const ExactRasters&) = delete;
 
     struct Hit {
-        SDL_Texture* texture = nullptr;
-        const PixelSpans* spans = nullptr;  // nullptr: copy it whole
-        // The texture's own pixels, for translucent looks on a renderer that lets them be
-        // read (see RenderDevice::texturePixelsReadable); empty otherwise.
-        PixelView pixels;
+        SDL_Texture* texture = nullptr;    // a look SDL draws
+        PixelView pixels;                  // or one the engine copies itself
+        const PixelSpan* spans = nullptr;  // the parts to copy; nullptr: all of it
+        int spanCount = 0;
+        explicit operator bool() const { return texture || pixels; }
     };
-    // The texture of that look (nullptr when it is not made yet) and its parts.
+    // That look, or nothing when it is not made yet.
     Hit Find(const RasterKey& key);
-    // Makes the look from ARGB8888 pixels (the surface stays the caller's). Textures with no
-    // translucent pixel are marked opaque (no blending) so they are copied as rows.
-    Hit Add(const RasterKey& key, SDL_Surface* pixels);
+    // Room for a look's ARGB8888 pixels (rows `width` words apart) from the shared pool, to
+    // fill and hand to Add; nullptr pixels when out of memory.
+    PixelImage Room(int width, int height);
+    void Discard(PixelImage& room);  // a room not used after all
+    // Makes the look from the room's pixels, taking the room. Looks with no translucent pixel
+    // are marked opaque (copied as rows, not blended).
+    Hit Add(const RasterKey& key, PixelImage& room);
     // The untinted pixels of a variant at a size, kept to tint again without rasterising.
     SDL_Surface* FindBase(const RasterKey& key);
     void AddBase(const RasterKey& key, SDL_Surface* pixels);  // takes the surface
@@ -82,19 +86,30 @@ class ExactRasters {
   private:
     struct Look {
         RasterKey key;
+        size_t hash = 0;
+        bool isBase = false;
+        bool used = false;
         SDL_Texture* texture = nullptr;
-        SDL_Surface* base = nullptr;
-        int64_t lastUse = 0;
         int renderer = -1;
-        size_t bytes = 0;
-        std::shared_ptr<const PixelSpans> spans;
+        SDL_Surface* base = nullptr;
+        PixelImage own;              // pixels from the pool
+        PixelSpan* spans = nullptr;  // from the pool too, `spanWords` words
+        int spanCount = 0;
+        size_t spanWords = 0;
         PixelView pixels;
+        int64_t lastUse = 0;
+        size_t bytes = 0;
     };
     void DropStale();
     void ForgetOtherWindowSizes();
     void Release(Look& look);
     void Forget(size_t slot);  // releases the look there and frees its slot
     size_t NewSlot();
+    // An index over the slots by key, open addressed so adding a look allocates nothing.
+    long FindSlot(const RasterKey& key, bool isBase) const;
+    void Index(size_t slot);
+    void Unindex(size_t slot);
+    void Reindex();
 
     // The frames of the last N changes seen: changing steadily while the oldest is recent.
     template <int N>
@@ -111,12 +126,11 @@ class ExactRasters {
         }
     };
 
-    // Slots of looks, reused once freed, and where each look and each base sits among them:
-    // a volley of streaks uses hundreds.
+    // Slots of looks and bases, reused once freed; a volley of streaks uses hundreds.
     std::vector<Look> looks_;
     std::vector<size_t> free_;
     size_t live_ = 0;
-    std::unordered_map<RasterKey, size_t, RasterKeyHash> textures_, bases_;
+    std::vector<long> index_;  // slot + 1, or 0 for none; a power of two long
     Changes<16> recoloured_;  // new colours asked for
     uint32_t lastMissTint_ = 0xFFFFFFFF;
     Changes<2> resized_;  // frames in which a new size was asked for
@@ -126,24 +140,25 @@ class ExactRasters {
     int64_t lastSweep_ = 0;  // frame of the last sweep for stale looks
 };
 
-// Pixel work on ARGB8888 surfaces for those looks.
+// Pixel work on ARGB8888 pixels for those looks.
 namespace raster {
 // A new ARGB8888 surface (nullptr when out of memory).
 SDL_Surface* NewSurface(int width, int height);
+PixelImage ImageOf(SDL_Surface* surface);
 // Multiplies each pixel by the tint's ARGB bytes, as SDL's own colour and alpha modulation do.
-void Tint(SDL_Surface* surface, uint32_t tintArgb);
+void Tint(const PixelImage& image, uint32_t tintArgb);
 void Tint(SDL_Surface* surface, const SDL_Rect& area, uint32_t tintArgb);
 // The picture turned by that angle (radians, clockwise on screen) about its centre into the
 // middle of dst, sampled bilinearly (colours weighted by their alpha).
-void Rotate(SDL_Surface* src, float radians, SDL_Surface* dst);
+void Rotate(SDL_Surface* src, float radians, const PixelImage& dst);
 // Bilinear copy of a source rectangle into a destination rectangle (no blending).
 void Stretch(SDL_Surface* src, int sx, int sy, int sw, int sh, SDL_Surface* dst, int dx, int dy,
              int dw, int dh);
 void Mirror(SDL_Surface* surface, bool horizontal, bool vertical);
-bool Opaque(SDL_Surface* surface);
+bool Opaque(const PixelImage& image);
 // The parts of a large, mostly clear picture that hold anything, as few rectangles of whole
-// tiles; nullptr when copying it whole costs about the same.
-std::shared_ptr<const PixelSpans> Spans(SDL_Surface* surface);
+// tiles, into `out`; false when copying it whole costs about the same.
+bool Spans(const PixelImage& image, PixelSpans& out);
 }  // namespace raster
 
 }  // namespace engine

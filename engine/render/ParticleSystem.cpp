@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Affine2D.h"
+#include "engine/render/ExactDraw.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/ui/RectTransform.h"
 
@@ -28,7 +29,8 @@ Vec2 ParticleSystem::EmitPoint() const {
 
 void ParticleSystem::Play() {
     int count = std::max(0, burst.count);
-    if (static_cast<int>(particles_.size()) < alive_ + count) particles_.resize(alive_ + count);
+    if (static_cast<int>(particles_.size()) < alive_ + count)
+        particles_.resize(static_cast<size_t>(alive_ + count));
     Vec2 origin = EmitPoint();
     for (int i = 0; i < count; ++i) {
         Particle& p = particles_[alive_++];
@@ -39,6 +41,10 @@ void ParticleSystem::Play() {
         p.age = 0;
         p.life = std::max(burst.lifetime, 1e-3f);
     }
+}
+
+void ParticleSystem::Reserve(int bursts) {
+    particles_.reserve(static_cast<size_t>(std::max(0, burst.count) * std::max(1, bursts)));
 }
 
 void ParticleSystem::Stop() {
@@ -88,26 +94,28 @@ void ParticleSystem::DrawScreen(SpriteBatch& batch, const Affine2D& canvasToPixe
     // and each copies unscaled. Elsewhere one raster serves every size.
     const SpriteRef& pic = sprite ? sprite : Sprite::SoftDot();
     const bool exact = pic && Sprite::DrawsExact();
-    SDL_Texture* shared = exact ? nullptr : Texture(std::max(burst.sizeStart, burst.sizeEnd) * ppu);
-    if (!exact && !shared) return;
+    SDL_Texture* shared = nullptr;
+    auto sharedTexture = [&] {
+        if (!shared) shared = Texture(std::max(burst.sizeStart, burst.sizeEnd) * ppu);
+        return shared;
+    };
+    if (!exact && !sharedTexture()) return;
     for (int i = 0; i < alive_; ++i) {
         const Particle& p = particles_[i];
         const float t = p.age / p.life;
-        float size = Lerp(burst.sizeStart, burst.sizeEnd, t) * ppu;
-        Vec2 c = canvasToPixels.Apply(p.position);
-        SDL_Texture* tex = shared;
+        const float size = Lerp(burst.sizeStart, burst.sizeEnd, t) * ppu;
+        const Vec2 c = canvasToPixels.Apply(p.position);
+        const Color color = Lerp(burst.colorStart, burst.colorEnd, t);
         if (exact) {
-            size = std::round(size);
-            if (size > 0)
-                tex = pic->Exact(static_cast<int>(size), static_cast<int>(size), Color::White())
-                          .texture;
-            c = {std::round(c.x - size * 0.5f) + size * 0.5f,
-                 std::round(c.y - size * 0.5f) + size * 0.5f};
+            const int whole = static_cast<int>(std::round(size));
+            const int x = static_cast<int>(std::round(c.x - whole * 0.5f));
+            const int y = static_cast<int>(std::round(c.y - whole * 0.5f));
+            if (DrawExactColoured(batch, *pic, x, y, whole, color)) continue;
         }
+        SDL_Texture* tex = sharedTexture();
         const float half = size * 0.5f;
         if (half <= 0 || !tex) continue;
-        batch.Rect(tex, c.x - half, c.y - half, c.x + half, c.y + half, {0, 0}, {1, 1},
-                   Lerp(burst.colorStart, burst.colorEnd, t));
+        batch.Rect(tex, c.x - half, c.y - half, c.x + half, c.y + half, {0, 0}, {1, 1}, color);
     }
 }
 

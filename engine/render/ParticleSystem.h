@@ -41,6 +41,9 @@ class ParticleSystem : public Component, public WorldDrawable {
 
     // Emits one burst (adds to particles still alive).
     void Play();
+    // Makes room for `bursts` bursts playing at once, so playing them allocates nothing (a
+    // pooled object's first burst would, mid-volley).
+    void Reserve(int bursts = 1);
     void Stop();  // clears every particle
     bool isPlaying() const { return alive_ > 0; }
     int particleCount() const { return alive_; }

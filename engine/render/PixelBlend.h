@@ -16,6 +16,15 @@ struct PixelView {
     explicit operator bool() const { return pixels != nullptr; }
 };
 
+// Pixels the engine writes, laid out as a PixelView's.
+struct PixelImage {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0, height = 0;
+    uint32_t* Row(int y) const { return pixels + static_cast<long>(y) * pitch; }
+    explicit operator bool() const { return pixels != nullptr; }
+};
+
 namespace blend {
 // Blends w x h source pixels over the destination's (same channel order; the destination's
 // top byte may be unused), giving the very bytes SDL's own unscaled blend gives on this

@@ -73,11 +73,13 @@ class Sprite {
     // renderer.
     static bool DrawsExact();
     struct ExactLook {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // a look SDL draws
+        PixelView pixels;                // or one the engine copies itself
         bool tinted = false;  // the colour is in the pixels: draw with opaque white
-        // The parts worth copying (its pixels), nullptr for all of it.
-        const std::vector<PixelSpan>* spans = nullptr;
-        PixelView pixels;  // the texture's pixels where the engine blends them itself
+        // The parts worth copying (in its pixels), nullptr for all of it.
+        const PixelSpan* spans = nullptr;
+        int spanCount = 0;
+        explicit operator bool() const { return texture || pixels; }
     };
     // The whole picture at exactly width x height pixels (stretched when the aspect differs),
     // mirrored as asked.

@@ -20,6 +20,10 @@ uint32_t TintBytes(Color c) {
     return (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
 }
 
+Sprite::ExactLook Made(const ExactRasters::Hit& hit, bool tinted) {
+    return {hit.texture, hit.pixels, tinted, hit.spans, hit.spanCount};
+}
+
 // Variants of a look.
 constexpr uint32_t kWhole = 0, kMirrorX = 1, kMirrorY = 2, kSliced = 4, kTurned = 8;
 constexpr int kTurnSteps = 256;  // a turn in steps of 1.4 degrees: one look per step
@@ -45,15 +49,18 @@ bool Keep(ExactRasters& looks, const RasterKey& key, SDL_Surface* base) {
     return true;
 }
 
-// Colours the base (a copy of it when it is kept) into the look and makes it.
+// Colours a copy of the base into the look and makes it; a base not kept is freed.
 Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, SDL_Surface* base, bool kept,
                          bool tinted) {
-    SDL_Surface* pixels = kept ? Copy(base) : base;
-    if (!pixels) return {};
-    raster::Tint(pixels, key.tint);
-    const auto made = looks.Add(key, pixels);
-    SDL_FreeSurface(pixels);
-    return {made.texture, tinted, made.spans, made.pixels};
+    PixelImage room = looks.Room(base->w, base->h);
+    if (room) {
+        const PixelImage from = raster::ImageOf(base);
+        for (int y = 0; y < room.height; ++y)
+            std::copy(from.Row(y), from.Row(y) + room.width, room.Row(y));
+        raster::Tint(room, key.tint);
+    }
+    if (!kept) SDL_FreeSurface(base);
+    return Made(looks.Add(key, room), tinted);
 }
 
 // Where the untinted pixels of a look's shape are kept.
@@ -66,15 +73,15 @@ RasterKey UntintedKey(RasterKey key) {
 // the key becomes the white one, to be made), or nothing while a large picture's size keeps
 // changing (drawn scaled meanwhile). False when the look is to be made.
 bool FindLook(ExactRasters& looks, RasterKey& key, bool large, Sprite::ExactLook& found) {
-    if (const auto hit = looks.Find(key); hit.texture) {
-        found = {hit.texture, true, hit.spans, hit.pixels};
+    if (const auto hit = looks.Find(key)) {
+        found = Made(hit, true);
         return true;
     }
     RasterKey white = key;
     white.tint = 0xFFFFFFFF;
     if (key.tint != white.tint && looks.ColourAtDrawTime(key, large)) {
-        if (const auto hit = looks.Find(white); hit.texture) {
-            found = {hit.texture, false, hit.spans, hit.pixels};
+        if (const auto hit = looks.Find(white)) {
+            found = Made(hit, false);
             return true;
         }
         key = white;
@@ -220,13 +227,12 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
         if (!source) return {};
         looks.AddBase(sourceKey, source);
     }
-    SDL_Surface* turned = raster::NewSurface(boxWidth, boxHeight);
+    // Turned straight into the look's own memory: a volley makes one every few frames.
+    PixelImage turned = looks.Room(boxWidth, boxHeight);
     if (!turned) return {};
     raster::Rotate(source, angle, turned);
     raster::Tint(turned, key.tint);
-    const auto made = looks.Add(key, turned);
-    SDL_FreeSurface(turned);
-    return {made.texture, key.tint == TintBytes(tint), made.spans, made.pixels};
+    return Made(looks.Add(key, turned), key.tint == TintBytes(tint));
 }
 
 }  // namespace engine

@@ -66,7 +66,7 @@ void ObjectPooler::CreateLaserPool(int poolSize) {
         }
 }
 
-GameObject* ObjectPooler::Take(std::deque<GameObject*>& pool) {
+GameObject* ObjectPooler::Take(engine::RingQueue<GameObject*>& pool) {
     if (pool.empty()) return nullptr;
     GameObject* object = pool.front();
     pool.pop_front();
@@ -89,8 +89,8 @@ GameObject* ObjectPooler::GetLaserFromPool() {
     return MakeBoardObject(LaserPrefab, LaserPoolObj, 2);
 }
 
-void ObjectPooler::Return(std::deque<GameObject*>& pool, GameObject* holder, GameObject* object,
-                          const char* what) {
+void ObjectPooler::Return(engine::RingQueue<GameObject*>& pool, GameObject* holder,
+                          GameObject* object, const char* what) {
     if (!object) return;
     // An idle object is inactive; handing it back again would let it stand in two places.
     if (!object->activeSelf()) {

@@ -1,10 +1,10 @@
 #pragma once
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/RingQueue.h"
 
 namespace engine {
 class GameObject;
@@ -48,17 +48,17 @@ class ObjectPooler : public engine::Component {
     engine::GameObject* MakeBall();
     engine::GameObject* MakeBoardObject(const std::string& prefab, engine::GameObject* holder,
                                         int blockType);
-    engine::GameObject* Take(std::deque<engine::GameObject*>& pool);
-    void Return(std::deque<engine::GameObject*>& pool, engine::GameObject* holder,
+    engine::GameObject* Take(engine::RingQueue<engine::GameObject*>& pool);
+    void Return(engine::RingQueue<engine::GameObject*>& pool, engine::GameObject* holder,
                 engine::GameObject* object, const char* what);
 
     BlockManager* blockManager = nullptr;
     engine::GameObject* BallPoolObj = nullptr;
-    std::deque<engine::GameObject*> BallPool;
+    engine::RingQueue<engine::GameObject*> BallPool;
     engine::GameObject* BlockPoolObj = nullptr;
-    std::deque<engine::GameObject*> BlockPool;
+    engine::RingQueue<engine::GameObject*> BlockPool;
     engine::GameObject* LaserPoolObj = nullptr;
-    std::deque<engine::GameObject*> LaserPool;
+    engine::RingQueue<engine::GameObject*> LaserPool;
     int made_ = 0;
 };
 

@@ -109,6 +109,7 @@ engine::ParticleSystem* AddBurst(GameObject* o, int count, float speedMax, Color
     particles->burst.sizeEnd = 0;
     particles->burst.colorStart = colour;
     particles->burst.colorEnd = {colour.r, colour.g, colour.b, 0};
+    particles->Reserve();  // made with the pools, before play
     return particles;
 }
 

@@ -146,6 +146,27 @@ TEST_F(EngineTest, RoutinesStopByHandleAndWithTheirOwner) {
     (void)otherAt;
 }
 
+namespace {
+Routine NoteFrame(const void** frame) {
+    int local = 0;
+    *frame = &local;
+    co_await NextFrame();
+}
+}  // namespace
+
+// A block breaking starts a routine: its frame comes from the one the last routine left.
+TEST_F(EngineTest, ARoutineFinishedLeavesItsFrameToTheNextOfItsKind) {
+    auto* t = GameObject::Create("T")->AddComponent<Ticker>();
+    const void* first = nullptr;
+    const void* second = nullptr;
+    t->StartCoroutine(NoteFrame(&first));
+    eng->RunFrames(2);
+    ASSERT_EQ(eng->routines().Count(), 0u);
+    t->StartCoroutine(NoteFrame(&second));
+    EXPECT_EQ(first, second);
+    eng->RunFrames(2);
+}
+
 TEST_F(EngineTest, SceneChangeKeepsSurvivorsAndDropsTheRest) {
     SceneManager::Register("First", [] {
         auto* keep = GameObject::Create("Keeper");

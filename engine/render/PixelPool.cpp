@@ -1,0 +1,102 @@
+#include "engine/render/PixelPool.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+// A chunk is address space: pages are backed when first written, so a large one costs only
+// what is used. The browser's memory is real as soon as it is asked for: smaller there.
+#ifdef __EMSCRIPTEN__
+constexpr size_t kChunkBytes = size_t{8} << 20;
+#else
+constexpr size_t kChunkBytes = size_t{64} << 20;
+#endif
+// Larger looks (a backdrop) are rare, and go through SDL's allocator as its textures did: the
+// engine spreads the page faults of SDL's large blocks over threads while play starts.
+constexpr size_t kLargestPooled = size_t{1} << 20;
+
+// Classes of 16, 20, 24, 28, 32, 40, 48, 56, 64... words: at most a quarter wasted.
+size_t ClassWords(int c) {
+    const size_t base = size_t{16} << (c / 4);
+    return base + (c % 4) * (base / 4);
+}
+
+// The smallest class holding `words`.
+int ClassOf(size_t words) {
+    int c = 0;
+    while (c < PixelPool::kClasses && ClassWords(c) < words) ++c;
+    return c;
+}
+
+bool Pooled(int c) {
+    return c < PixelPool::kClasses && ClassWords(c) * sizeof(uint32_t) <= kLargestPooled;
+}
+}  // namespace
+
+PixelPool& PixelPool::Shared() {
+    // Never destroyed: looks held by pictures that outlive statics give their blocks back.
+    static PixelPool* pool = new PixelPool;
+    return *pool;
+}
+
+uint32_t* PixelPool::Take(size_t words) {
+    if (words == 0) return nullptr;
+    const int c = ClassOf(words);
+    if (!Pooled(c)) {
+        auto* block = static_cast<uint32_t*>(SDL_malloc(words * sizeof(uint32_t)));
+        if (block) held_ += words * sizeof(uint32_t);
+        return block;
+    }
+    const size_t bytes = ClassWords(c) * sizeof(uint32_t);
+    uint32_t* block = nullptr;
+    if (FreeBlock* b = free_[c]) {
+        free_[c] = b->next;
+        block = reinterpret_cast<uint32_t*>(b);
+    } else {
+        if (bumpLeft_ < bytes) {
+            if (chunkCount_ == kMostChunks) return nullptr;
+            char* chunk = static_cast<char*>(std::malloc(kChunkBytes));
+            if (!chunk) return nullptr;
+            // What the old chunk has left goes to the largest classes it holds.
+            const int largest = ClassOf(kLargestPooled / sizeof(uint32_t) + 1) - 1;
+            for (int fit = std::min(largest, ClassOf(bumpLeft_ / sizeof(uint32_t) + 1) - 1);
+                 fit >= 0; --fit) {
+                const size_t fitBytes = ClassWords(fit) * sizeof(uint32_t);
+                while (bumpLeft_ >= fitBytes) {
+                    auto* rest = reinterpret_cast<FreeBlock*>(bump_);
+                    rest->next = free_[fit];
+                    free_[fit] = rest;
+                    bump_ += fitBytes;
+                    bumpLeft_ -= fitBytes;
+                }
+            }
+            chunks_[chunkCount_++] = chunk;
+            bump_ = chunk;
+            bumpLeft_ = kChunkBytes;
+        }
+        block = reinterpret_cast<uint32_t*>(bump_);
+        bump_ += bytes;
+        bumpLeft_ -= bytes;
+    }
+    held_ += bytes;
+    return block;
+}
+
+void PixelPool::Give(uint32_t* block, size_t words) {
+    if (!block) return;
+    const int c = ClassOf(words);
+    if (!Pooled(c)) {
+        held_ -= words * sizeof(uint32_t);
+        SDL_free(block);
+        return;
+    }
+    held_ -= ClassWords(c) * sizeof(uint32_t);
+    auto* b = reinterpret_cast<FreeBlock*>(block);
+    b->next = free_[c];
+    free_[c] = b;
+}
+
+}  // namespace engine

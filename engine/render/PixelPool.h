@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+// Memory for the pixels of prepared looks, handed out and taken back without going to the
+// heap once play has warmed up: a volley makes and drops looks (a streak at each new angle)
+// every few frames. Blocks come in size classes a quarter of a doubling apart, carved from
+// large chunks of address space that the system backs only as they are written; a block given
+// back waits for the next look of its class. Blocks larger than a chunk can spare go to the
+// heap. Used from the thread that draws.
+class PixelPool {
+  public:
+    static PixelPool& Shared();
+
+    // Room for `words` 32-bit words; nullptr when out of memory.
+    uint32_t* Take(size_t words);
+    // Takes back a block from Take of that many words.
+    void Give(uint32_t* block, size_t words);
+
+    size_t heldBytes() const { return held_; }  // handed out now (tests, benchmarks)
+
+    static constexpr int kClasses = 96;
+
+  private:
+    PixelPool() = default;
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    FreeBlock* free_[kClasses] = {};
+    static constexpr int kMostChunks = 64;
+    char* chunks_[kMostChunks] = {};
+    int chunkCount_ = 0;
+    char* bump_ = nullptr;  // the unused rest of the newest chunk
+    size_t bumpLeft_ = 0;
+    size_t held_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// Prepared looks live in pooled memory under an open-addressed index: a volley makes and drops
+// them every few frames, so both are reused in place. These check that reuse loses nothing.
+#include <set>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/render/ExactRasters.h"
+#include "engine/render/PixelPool.h"
+#include "tests/engine/render/OffscreenTest.h"
+
+using namespace engine;
+
+TEST(PixelPoolTest, BlocksNeverOverlapAndAGivenBackBlockServesItsSizeAgain) {
+    PixelPool& pool = PixelPool::Shared();
+    struct Held {
+        uint32_t* block;
+        size_t words;
+    };
+    std::vector<Held> held;
+    // Sizes across many classes, a few past what the pool keeps (from the heap).
+    for (size_t i = 0; i < 400; ++i) {
+        const size_t words = 1 + (i * 7919) % (i % 50 == 0 ? 400000 : 3000);
+        uint32_t* b = pool.Take(words);
+        ASSERT_NE(b, nullptr);
+        for (size_t w = 0; w < words; ++w) b[w] = static_cast<uint32_t>(i);
+        held.push_back({b, words});
+    }
+    for (size_t i = 0; i < held.size(); ++i) {
+        const Held& h = held[i];
+        for (size_t w = 0; w < h.words; ++w)
+            ASSERT_EQ(h.block[w], static_cast<uint32_t>(i)) << "block " << i << " overwritten";
+    }
+    // The last block given back of a class is the first taken.
+    for (size_t i = 0; i < held.size(); ++i)
+        if (i != 201) pool.Give(held[i].block, held[i].words);
+    pool.Give(held[201].block, held[201].words);
+    uint32_t* again = pool.Take(held[201].words);
+    EXPECT_EQ(again, held[201].block);
+    pool.Give(again, held[201].words);
+}
+
+namespace {
+class LookStoreTest : public OffscreenTest {
+  protected:
+    RasterKey Key(int i) const {
+        RasterKey k;
+        k.width = k.height = 1;
+        k.variant = 8;
+        k.layout[0] = i;
+        return k;
+    }
+    void AddLook(ExactRasters& looks, int i) {
+        PixelImage room = looks.Room(1, 1);
+        ASSERT_TRUE(room);
+        room.pixels[0] = 0xFF000000u | static_cast<uint32_t>(i);
+        ASSERT_TRUE(looks.Add(Key(i), room));
+    }
+};
+}  // namespace
+
+// Many looks share the index's chains; dropping every other one (unused for half a minute)
+// must leave each of the rest found, with its own pixels, and not made again.
+TEST_F(LookStoreTest, LooksKeptWhileOthersAroundThemAreDroppedAreStillFound) {
+    ExactRasters looks;
+    Time::frameCount = 100;
+    for (int i = 0; i < 900; i += 2) AddLook(looks, i);  // to be dropped
+    Time::frameCount = 1000;
+    for (int i = 1; i < 900; i += 2) AddLook(looks, i);  // kept
+    ASSERT_EQ(looks.count(), 900);
+    Time::frameCount = 2000;  // the first half unused for 1900 frames, the rest for 1000
+    for (int i = 1; i < 900; i += 2) {
+        const ExactRasters::Hit hit = looks.Find(Key(i));
+        ASSERT_TRUE(hit.pixels) << "look " << i << " lost";
+        EXPECT_EQ(hit.pixels.pixels[0], 0xFF000000u | static_cast<uint32_t>(i));
+    }
+    EXPECT_EQ(looks.count(), 450);
+    for (int i = 0; i < 900; i += 2) EXPECT_FALSE(looks.Find(Key(i))) << i;
+    // Made again, the dropped ones take freed slots and memory: all 900 found once more.
+    for (int i = 0; i < 900; i += 2) AddLook(looks, i);
+    for (int i = 0; i < 900; ++i) ASSERT_TRUE(looks.Find(Key(i))) << i;
+    EXPECT_EQ(looks.count(), 900);
+}
