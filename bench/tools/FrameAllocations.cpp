@@ -256,14 +256,19 @@ int main(int argc, char** argv) {
         aimingStacksEnd = gStackCount;
         engine::Input::InjectPointer(play.ScreenAt(80 + round * 40), false);
         play.engine->RunFrame();
-        for (int f = 0; f < 60 * 60 && !play.Ready(); ++f, ++flyingFrames) {
+        long roundAllocs = 0;
+        int roundFrames = 0;
+        for (int f = 0; f < 60 * 60 && !play.Ready(); ++f, ++flyingFrames, ++roundFrames) {
             gCount = 0;
             gCounting = true;
             play.engine->RunFrame();
             gCounting = false;
             flyingAllocs += gCount;
+            roundAllocs += gCount;
             allocatingFrames += gCount > 0;
         }
+        std::printf("  volley %d: %ld allocations in %d frames\n", round + 1, roundAllocs,
+                    roundFrames);
     }
     std::printf("steady play drawn offscreen at 1080x1920, heap allocations (malloc family)\n");
     std::printf("  aiming: %ld in %d frames = %.2f a frame\n", aimingAllocs, aimingFrames,

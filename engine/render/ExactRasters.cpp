@@ -13,10 +13,11 @@
 namespace engine {
 namespace {
 constexpr int64_t kStaleFrames = 180;  // three seconds at 60 Hz unused: dropped
-// Small looks (a button, an icon, a block) cost little to keep and come back often (the
-// controls hidden during a volley, an effect's sizes), so they stay half a minute.
+// Small looks (a button, an icon, a block, a laser's beam) cost little to keep and come back
+// often (the controls hidden during a volley, an effect's sizes, the next round's laser), so
+// they stay half a minute.
 constexpr int64_t kSmallStaleFrames = 1800;
-constexpr size_t kSmallBytes = size_t{64} << 10;
+constexpr size_t kSmallBytes = size_t{256} << 10;
 constexpr size_t kMostLooks = 1024;    // per picture: a volley of streaks uses one per angle step
 constexpr int64_t kChurnFrames = 60;   // 16 new colours within a second: colour changes steadily
 constexpr int64_t kResizeFrames = 10;  // a new size in two frames close together: a tween
@@ -53,7 +54,6 @@ ExactRasters::~ExactRasters() {
 void ExactRasters::Release(Look& look) {
     // A texture of a renderer that is gone went with it.
     if (look.texture && RenderDevice::Owns(look.renderer)) SDL_DestroyTexture(look.texture);
-    if (look.base) SDL_FreeSurface(look.base);
     PixelPool& pool = PixelPool::Shared();
     pool.Give(look.own.pixels, Words(look.own));
     pool.Give(reinterpret_cast<uint32_t*>(look.spans), look.spanWords);
@@ -163,20 +163,21 @@ ExactRasters::Hit ExactRasters::Find(const RasterKey& key) {
     return {l.texture, l.pixels, l.spans, l.spanCount};
 }
 
-SDL_Surface* ExactRasters::FindBase(const RasterKey& key) {
+PixelImage ExactRasters::FindBase(const RasterKey& key) {
     ForgetOtherWindowSizes();
     const long slot = FindSlot(key, true);
-    if (slot < 0) return nullptr;
+    if (slot < 0) return {};
     Look& l = looks_[static_cast<size_t>(slot)];
     l.lastUse = Time::frameCount;
-    return l.base;
+    return l.own;
 }
 
 void ExactRasters::DropStale() {
     const int64_t now = Time::frameCount;
     lastSweep_ = now;
     auto stale = [now](const Look& l) {
-        return now - l.lastUse > (l.bytes <= kSmallBytes ? kSmallStaleFrames : kStaleFrames);
+        const bool small = l.bytes <= kSmallBytes || l.keepLong;
+        return now - l.lastUse > (small ? kSmallStaleFrames : kStaleFrames);
     };
     for (size_t i = 0; i < looks_.size(); ++i)
         if (looks_[i].used && stale(looks_[i])) Forget(i);
@@ -265,8 +266,8 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room) {
     return {l.texture, l.pixels, l.spans, l.spanCount};
 }
 
-void ExactRasters::AddBase(const RasterKey& key, SDL_Surface* pixels) {
-    if (!pixels) return;
+void ExactRasters::AddBase(const RasterKey& key, const PixelImage& room, bool costly) {
+    if (!room) return;
     ForgetOtherWindowSizes();
     DropStale();
     Look look;
@@ -274,9 +275,10 @@ void ExactRasters::AddBase(const RasterKey& key, SDL_Surface* pixels) {
     look.hash = RasterKeyHash{}(key);
     look.isBase = true;
     look.used = true;
-    look.base = pixels;
+    look.own = room;
+    look.keepLong = costly;
     look.lastUse = Time::frameCount;
-    look.bytes = static_cast<size_t>(pixels->w) * pixels->h * 4;
+    look.bytes = Words(room) * 4;
     bytes_ += look.bytes;
     const size_t slot = NewSlot();
     looks_[slot] = look;
@@ -343,13 +345,13 @@ void Tint(SDL_Surface* s, const SDL_Rect& area, uint32_t tint) {
     Tint(PixelImage{whole.Row(area.y) + area.x, whole.pitch, area.w, area.h}, tint);
 }
 
-void Rotate(SDL_Surface* src, float radians, const PixelImage& dst) {
+void Rotate(const PixelImage& src, float radians, const PixelImage& dst) {
     const float c = std::cos(radians), s = std::sin(radians);
-    const float hw = src->w * 0.5f, hh = src->h * 0.5f;
+    const float hw = src.width * 0.5f, hh = src.height * 0.5f;
     const float cx = dst.width * 0.5f, cy = dst.height * 0.5f;
-    auto texel = [src](int x, int y) -> Uint32 {
-        if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
-        return Row(src, y)[x];
+    auto texel = [&src](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= src.width || y >= src.height) return 0;
+        return src.Row(y)[x];
     };
     for (int y = 0; y < dst.height; ++y) {
         Uint32* row = dst.Row(y);
@@ -368,8 +370,8 @@ void Rotate(SDL_Surface* src, float radians, const PixelImage& dst) {
             lo = std::max(lo, x0);
             hi = std::min(hi, x1);
         };
-        within(s * dy + hw - 0.5f, c, -1.0f, static_cast<float>(src->w));
-        within(c * dy + hh - 0.5f, -s, -1.0f, static_cast<float>(src->h));
+        within(s * dy + hw - 0.5f, c, -1.0f, static_cast<float>(src.width));
+        within(c * dy + hh - 0.5f, -s, -1.0f, static_cast<float>(src.height));
         const int first = hi <= lo ? dst.width : std::max(0, static_cast<int>(std::floor(lo)) - 1);
         const int last =
             hi <= lo ? dst.width : std::min(dst.width, static_cast<int>(std::ceil(hi)) + 1);
@@ -380,7 +382,7 @@ void Rotate(SDL_Surface* src, float radians, const PixelImage& dst) {
             // Back into the picture, centred on texel centres.
             const float sx = c * dx + s * dy + hw - 0.5f, sy = -s * dx + c * dy + hh - 0.5f;
             const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
-            if (x0 < -1 || y0 < -1 || x0 >= src->w || y0 >= src->h) {
+            if (x0 < -1 || y0 < -1 || x0 >= src.width || y0 >= src.height) {
                 row[x] = 0;
                 continue;
             }
@@ -406,24 +408,109 @@ void Rotate(SDL_Surface* src, float radians, const PixelImage& dst) {
     }
 }
 
-void Stretch(SDL_Surface* src, int sx, int sy, int sw, int sh, SDL_Surface* dst, int dx, int dy,
-             int dw, int dh) {
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
-    if (sw == dw && sh == dh) {
-        for (int y = 0; y < dh; ++y)
-            std::memcpy(Row(dst, dy + y) + dx, Row(src, sy + y) + sx, sizeof(Uint32) * dw);
-        return;
+namespace {
+// SDL's linear stretch (SDL_SoftStretchLinear), to the byte: source positions in 16.16 steps
+// from the first destination pixel's centre, weights of 7 bits, each channel blended down the
+// column first and then across; pixels past the source's first or last centre hold the edge.
+constexpr uint32_t kFracOne = 1 << 7;
+
+struct Steps {
+    int start = 0, step = 0, leftPad = 0, rightPad = 0;
+};
+
+Steps StepsFor(int srcN, int dstN) {
+    Steps s;
+    s.step = static_cast<int>((static_cast<uint32_t>(srcN) << 16) / static_cast<uint32_t>(dstN));
+    // The first centre, half a step in (rounded as pixman rounds it), back to pixel origins.
+    s.start = static_cast<int>((static_cast<int64_t>(s.step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+    int sum = s.start;
+    for (int i = 0; i < dstN; ++i, sum += s.step) {
+        if (sum < 0)
+            ++s.leftPad;
+        else if (static_cast<int>(static_cast<uint32_t>(sum) >> 16) > srcN - 2)
+            ++s.rightPad;
     }
-    SDL_Rect from{sx, sy, sw, sh}, to{dx, dy, dw, dh};
-    SDL_SoftStretchLinear(src, &from, dst, &to);
+    return s;
 }
 
-void Mirror(SDL_Surface* s, bool horizontal, bool vertical) {
+uint32_t Frac(int fixed) {
+    return static_cast<uint32_t>(fixed >> 9) & (kFracOne - 1);
+}
+
+// (w1 * a + w0 * b) >> 7 for each byte, w1 = 128 - w0.
+uint32_t Mix(uint32_t a, uint32_t b, uint32_t w0) {
+    const uint32_t w1 = kFracOne - w0;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= ((w1 * ((a >> shift) & 0xFF) + w0 * ((b >> shift) & 0xFF)) >> 7) << shift;
+    return out;
+}
+
+// Two neighbours of two rows: SDL's SSE2 stretch (what it runs on x86) keeps the column
+// blend's full precision and rounds once; its plain C one rounds after each blend.
+uint32_t Bilinear(const uint32_t* r0, const uint32_t* r1, uint32_t fracH, uint32_t fracW) {
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+    const uint32_t h1 = kFracOne - fracH, w1 = kFracOne - fracW;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t left = h1 * ((r0[0] >> shift) & 0xFF) + fracH * ((r1[0] >> shift) & 0xFF);
+        const uint32_t right = h1 * ((r0[1] >> shift) & 0xFF) + fracH * ((r1[1] >> shift) & 0xFF);
+        out |= std::min<uint32_t>(255, (left * w1 + right * fracW) >> 14) << shift;
+    }
+    return out;
+#else
+    return Mix(Mix(r0[0], r1[0], fracH), Mix(r0[1], r1[1], fracH), fracW);
+#endif
+}
+
+void StretchLinear(const PixelImage& src, const PixelImage& dst) {
+    const Steps sh = StepsFor(src.height, dst.height), sw = StepsFor(src.width, dst.width);
+    const int middle = dst.width - sw.leftPad - sw.rightPad;
+    int sumH = sh.start;
+    for (int i = 0; i < dst.height; ++i, sumH += sh.step) {
+        const bool padded = i < sh.leftPad || i > dst.height - 1 - sh.rightPad;
+        int row = static_cast<int>(static_cast<uint32_t>(sumH) >> 16);
+        uint32_t fracH = Frac(sumH);
+        if (padded) {
+            row = i < sh.leftPad ? 0 : src.height - 1;
+            fracH = 0;
+        }
+        const uint32_t* r0 = src.Row(row);
+        const uint32_t* r1 = padded ? r0 : r0 + src.pitch;
+        uint32_t* out = dst.Row(i);
+        // Held edges: SDL blends the edge column with its neighbour at a weight of zero.
+        const uint32_t first = Mix(r0[0], r1[0], fracH);
+        const uint32_t last = Mix(r0[src.width - 1], r1[src.width - 1], fracH);
+        for (int x = 0; x < sw.leftPad; ++x) *out++ = first;
+        int sumW = sw.start + sw.leftPad * sw.step;
+        for (int x = 0; x < middle; ++x, sumW += sw.step) {
+            const int col = static_cast<int>(static_cast<uint32_t>(sumW) >> 16);
+            *out++ = Bilinear(r0 + col, r1 + col, fracH, Frac(sumW));
+        }
+        for (int x = 0; x < sw.rightPad; ++x) *out++ = last;
+    }
+}
+}  // namespace
+
+void Stretch(const PixelImage& src, int sx, int sy, int sw, int sh, const PixelImage& dst, int dx,
+             int dy, int dw, int dh) {
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    const PixelImage from{src.Row(sy) + sx, src.pitch, sw, sh};
+    const PixelImage to{dst.Row(dy) + dx, dst.pitch, dw, dh};
+    if (sw == dw && sh == dh) {
+        for (int y = 0; y < dh; ++y) std::copy(from.Row(y), from.Row(y) + dw, to.Row(y));
+        return;
+    }
+    StretchLinear(from, to);
+}
+
+void Mirror(const PixelImage& image, bool horizontal, bool vertical) {
+    const int w = image.width, h = image.height;
     if (horizontal)
-        for (int y = 0; y < s->h; ++y) std::reverse(Row(s, y), Row(s, y) + s->w);
+        for (int y = 0; y < h; ++y) std::reverse(image.Row(y), image.Row(y) + w);
     if (vertical)
-        for (int y = 0; y < s->h / 2; ++y)
-            std::swap_ranges(Row(s, y), Row(s, y) + s->w, Row(s, s->h - 1 - y));
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(image.Row(y), image.Row(y) + w, image.Row(h - 1 - y));
 }
 
 bool Opaque(const PixelImage& image) {

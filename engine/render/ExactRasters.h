@@ -69,9 +69,13 @@ class ExactRasters {
     // Makes the look from the room's pixels, taking the room. Looks with no translucent pixel
     // are marked opaque (copied as rows, not blended).
     Hit Add(const RasterKey& key, PixelImage& room);
-    // The untinted pixels of a variant at a size, kept to tint again without rasterising.
-    SDL_Surface* FindBase(const RasterKey& key);
-    void AddBase(const RasterKey& key, SDL_Surface* pixels);  // takes the surface
+    // The untinted pixels of a variant at a size, kept to tint again without rasterising
+    // (nullptr pixels when there are none).
+    PixelImage FindBase(const RasterKey& key);
+    // Keeps a room's pixels as that base: the looks own them from then on. `costly`: rasterising it
+    // again would cost more than keeping it for longer than a large look is kept (a thin beam's
+    // whole raster).
+    void AddBase(const RasterKey& key, const PixelImage& room, bool costly = false);
     // Called when a look is missing: true when it should be made in white and coloured at
     // draw time, because the picture's colour keeps changing (new colours for shapes already
     // made, many within a second) so each look would serve a frame or two.
@@ -91,8 +95,8 @@ class ExactRasters {
         bool used = false;
         SDL_Texture* texture = nullptr;
         int renderer = -1;
-        SDL_Surface* base = nullptr;
         PixelImage own;              // pixels from the pool
+        bool keepLong = false;       // stays as long as a small look
         PixelSpan* spans = nullptr;  // from the pool too, `spanWords` words
         int spanCount = 0;
         size_t spanWords = 0;
@@ -150,11 +154,12 @@ void Tint(const PixelImage& image, uint32_t tintArgb);
 void Tint(SDL_Surface* surface, const SDL_Rect& area, uint32_t tintArgb);
 // The picture turned by that angle (radians, clockwise on screen) about its centre into the
 // middle of dst, sampled bilinearly (colours weighted by their alpha).
-void Rotate(SDL_Surface* src, float radians, const PixelImage& dst);
-// Bilinear copy of a source rectangle into a destination rectangle (no blending).
-void Stretch(SDL_Surface* src, int sx, int sy, int sw, int sh, SDL_Surface* dst, int dx, int dy,
-             int dw, int dh);
-void Mirror(SDL_Surface* surface, bool horizontal, bool vertical);
+void Rotate(const PixelImage& src, float radians, const PixelImage& dst);
+// A source rectangle into a destination rectangle, stretched as SDL's linear stretch does it
+// (the very bytes), or copied when the sizes match; no blending.
+void Stretch(const PixelImage& src, int sx, int sy, int sw, int sh, const PixelImage& dst, int dx,
+             int dy, int dw, int dh);
+void Mirror(const PixelImage& image, bool horizontal, bool vertical);
 bool Opaque(const PixelImage& image);
 // The parts of a large, mostly clear picture that hold anything, as few rectangles of whole
 // tiles, into `out`; false when copying it whole costs about the same.

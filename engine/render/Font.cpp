@@ -176,9 +176,23 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
             InsideDrawArea(r, d)) {
             const bool bake = coloured && BakesColour(lib, tint);
             const bool white = tint == kUncoloured;
+            // Text coloured at draw time (fading, a colour not baked) is coloured by the
+            // engine's own stretch at one to one: SDL would want the page's texture for it.
+            auto colourOwn = [&](const PixelView& pixels, const SDL_Rect& from) {
+                if (!batch.writesPixels()) return false;
+                PixelView part = pixels;
+                part.pixels += static_cast<long>(from.y) * pixels.pitch + from.x;
+                part.width = from.w;
+                part.height = from.h;
+                const Vec2 a{static_cast<float>(d.x), static_cast<float>(d.y)};
+                return batch.DrawScaled(
+                    part, a, a + Vec2{static_cast<float>(d.w), static_cast<float>(d.h)}, color);
+            };
             if (!scaled && !bake) {
-                if (!white || !batch.CopyPixels(lib.atlas.PageView(page), s, d.x, d.y))
-                    sdlQuad(color);
+                const PixelView pixels = lib.atlas.PageView(page);
+                const bool drawn =
+                    white ? batch.CopyPixels(pixels, s, d.x, d.y) : colourOwn(pixels, s);
+                if (!drawn) sdlQuad(color);
                 return;
             }
             CopyKey key;
@@ -214,13 +228,13 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
                 if (lib.stretchedPageUsed.size() <= used)
                     lib.stretchedPageUsed.resize(used + 1, -1);
                 lib.stretchedPageUsed[used] = Time::frameCount;
-                if (bake || white) {
-                    const float copies = static_cast<float>(lib.stretched.pageSize());
-                    const SDL_Rect from{static_cast<int>(it->second.uv0.x * copies),
-                                        static_cast<int>(it->second.uv0.y * copies), d.w, d.h};
-                    if (batch.CopyPixels(lib.stretched.PageView(it->second.page), from, d.x, d.y))
-                        return;
-                }
+                const float copies = static_cast<float>(lib.stretched.pageSize());
+                const SDL_Rect from{static_cast<int>(it->second.uv0.x * copies),
+                                    static_cast<int>(it->second.uv0.y * copies), d.w, d.h};
+                const PixelView pixels = lib.stretched.PageView(it->second.page);
+                if ((bake || white) ? batch.CopyPixels(pixels, from, d.x, d.y)
+                                    : colourOwn(pixels, from))
+                    return;
                 if (SDL_Texture* copy = lib.stretched.PageTexture(it->second.page)) {
                     batch.Quad(copy, tl, tr, br, bl, it->second.uv0, it->second.uv1,
                                bake ? Color::White() : color);

@@ -238,7 +238,7 @@ bool Sprite::Rasterise(int width, int height) {
     return true;
 }
 
-SDL_Surface* Sprite::VectorAt(int width, int height) {
+const VectorPicture* Sprite::Parsed() {
     if (!vector_ && !svg_.empty()) {
         vector_ = VectorPicture::Parse(svg_);
         if (vector_) std::string().swap(svg_);
@@ -246,7 +246,12 @@ SDL_Surface* Sprite::VectorAt(int width, int height) {
         else if (!std::exchange(unreadable_, true))
             Log::Error("Cannot read the vector picture " + name_);
     }
-    SDL_Surface* surface = vector_ ? vector_->Rasterise(width, height) : nullptr;
+    return vector_.get();
+}
+
+SDL_Surface* Sprite::VectorAt(int width, int height) {
+    const VectorPicture* picture = Parsed();
+    SDL_Surface* surface = picture ? picture->Rasterise(width, height) : nullptr;
     if (!surface) Log::Error("Cannot rasterise the picture " + name_);
     return surface;
 }

@@ -105,12 +105,16 @@ class Sprite {
   private:
     Sprite() = default;
     bool Rasterise(int width, int height);
-    SDL_Surface* WholeAt(int width, int height);  // ARGB8888, the caller's
+    // The picture at exactly width x height, in memory from the looks' pool, the caller's
+    // (to keep as a base or to give back); nullptr pixels, logged, when that fails.
+    PixelImage WholeAt(ExactRasters& looks, int width, int height);
     // The size a vector picture is rasterised at to cover width x height at its own aspect.
     void CoverRaster(int width, int height, int& w, int& h) const;
     // The vector picture rasterised to fit width x height (ARGB8888, the caller's); nullptr,
     // with the error logged, when that fails.
     SDL_Surface* VectorAt(int width, int height);
+    // The vector picture, parsed at its first use; nullptr, logged once, when unreadable.
+    const VectorPicture* Parsed();
     ExactRasters& exact();
     void DropIdleTexture();
     void DropTexture();

@@ -9,6 +9,7 @@
 #include "engine/render/ExactRasters.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/VectorPicture.h"
 
 namespace engine {
 namespace {
@@ -29,13 +30,13 @@ constexpr uint32_t kWhole = 0, kMirrorX = 1, kMirrorY = 2, kSliced = 4, kTurned 
 constexpr int kTurnSteps = 256;  // a turn in steps of 1.4 degrees: one look per step
 constexpr float kTau = 6.28318531f;
 
-SDL_Surface* Copy(SDL_Surface* s) {
-    return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-}
-
 // Untinted pixels are kept to colour again (a block changing colour) only for small looks; a
 // large one is rasterised again in the rare case its colour changes.
 constexpr long long kKeptBasePixels = 256 * 256;
+// A vector picture drawn at another aspect is rasterised whole and then fitted (a thin beam of
+// a wide picture): a large whole raster up to this size is kept for the next fit.
+constexpr long long kKeptWholeBytes = 2 << 20;
+constexpr uint32_t kWholeRaster = 16;
 
 // Small pictures rasterise in a fraction of a millisecond: one pulsing in size gets a look per
 // size it passes through, kept for its next pulse. Large ones zooming are drawn scaled.
@@ -43,23 +44,22 @@ bool Large(int width, int height) {
     return static_cast<long long>(width) * height > kKeptBasePixels;
 }
 
-bool Keep(ExactRasters& looks, const RasterKey& key, SDL_Surface* base) {
-    if (Large(base->w, base->h)) return false;
+bool Keep(ExactRasters& looks, const RasterKey& key, const PixelImage& base) {
+    if (Large(base.width, base.height)) return false;
     looks.AddBase(key, base);
     return true;
 }
 
-// Colours a copy of the base into the look and makes it; a base not kept is freed.
-Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, SDL_Surface* base, bool kept,
+// Colours a copy of the base into the look and makes it; a base not kept goes back.
+Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, PixelImage base, bool kept,
                          bool tinted) {
-    PixelImage room = looks.Room(base->w, base->h);
+    PixelImage room = looks.Room(base.width, base.height);
     if (room) {
-        const PixelImage from = raster::ImageOf(base);
         for (int y = 0; y < room.height; ++y)
-            std::copy(from.Row(y), from.Row(y) + room.width, room.Row(y));
+            std::copy(base.Row(y), base.Row(y) + room.width, room.Row(y));
         raster::Tint(room, key.tint);
     }
-    if (!kept) SDL_FreeSurface(base);
+    if (!kept) looks.Discard(base);
     return Made(looks.Add(key, room), tinted);
 }
 
@@ -102,8 +102,11 @@ ExactRasters& Sprite::exact() {
 }
 
 void Sprite::DropIdleTexture() {
-    // A raster drawn scaled for a while (a zoom) is not needed once its looks serve.
-    if (texture_ && Time::frameCount - textureUsed_ > 180) DropTexture();
+    // A raster drawn scaled for a while (a zoom) is not needed once its looks serve. One of
+    // a couple of megabytes (a laser's beam thinning) is back with the next round: kept.
+    if (!texture_) return;
+    const bool small = static_cast<long long>(texW_) * texH_ * 4 <= (2 << 20);
+    if (Time::frameCount - textureUsed_ > (small ? 1800 : 180)) DropTexture();
 }
 
 int Sprite::exactLookCount() const {
@@ -118,23 +121,44 @@ void Sprite::CoverRaster(int width, int height, int& w, int& h) const {
     h = std::max(1, static_cast<int>(std::ceil(height_ * scale - 0.01f)));
 }
 
-SDL_Surface* Sprite::WholeAt(int width, int height) {
-    SDL_Surface* source = nullptr;
+PixelImage Sprite::WholeAt(ExactRasters& looks, int width, int height) {
+    PixelImage source;  // the picture at its own raster size
+    bool sourceKept = false;
     if (isVector()) {
-        int w = 0, h = 0;
-        CoverRaster(width, height, w, h);
-        source = VectorAt(w, h);  // ARGB8888 already
-        if (!source) return nullptr;
-        ++rasterCount_;
-        lastRasterWidth_ = width;
+        const VectorPicture* picture = Parsed();
+        if (!picture) return {};
+        int coverW = 0, coverH = 0, w = 0, h = 0;
+        CoverRaster(width, height, coverW, coverH);
+        picture->SizeFor(coverW, coverH, w, h);
+        const RasterKey wholeKey{w, h, 0, kWholeRaster, {}};
+        const bool fitted = w != width || h != height;
+        const bool keep =
+            fitted && Large(w, h) && static_cast<long long>(w) * h * 4 <= kKeptWholeBytes;
+        if (keep) source = looks.FindBase(wholeKey);
+        sourceKept = static_cast<bool>(source);
+        if (!source) {
+            source = looks.Room(w, h);
+            if (!source || !picture->RasteriseInto(coverW, coverH, source)) {
+                Log::Error("Cannot rasterise the picture " + name_);
+                looks.Discard(source);
+                return {};
+            }
+            ++rasterCount_;
+            lastRasterWidth_ = width;
+            if (keep) {
+                looks.AddBase(wholeKey, source, true);
+                sourceKept = true;
+            }
+        }
+        if (!fitted) return source;
     } else {
-        source = Copy(bitmap_);
+        source = raster::ImageOf(bitmap_);
+        sourceKept = true;  // the bitmap itself
     }
-    if (!source || (source->w == width && source->h == height)) return source;
-    SDL_Surface* fitted = raster::NewSurface(width, height);
-    if (fitted) raster::Stretch(source, 0, 0, source->w, source->h, fitted, 0, 0, width, height);
-    SDL_FreeSurface(source);
-    return fitted;
+    PixelImage out = looks.Room(width, height);
+    if (out) raster::Stretch(source, 0, 0, source.width, source.height, out, 0, 0, width, height);
+    if (!sourceKept) looks.Discard(source);
+    return out;
 }
 
 Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX, bool mirrorY) {
@@ -151,10 +175,10 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
     if (isVector() && width_ > 0 && height_ > 0) CoverRaster(width, height, rasterW, rasterH);
     if (ExactLook found; FindLook(looks, key, Large(rasterW, rasterH), found)) return found;
     const RasterKey baseKey = UntintedKey(key);
-    SDL_Surface* base = looks.FindBase(baseKey);
-    bool kept = base != nullptr;
+    PixelImage base = looks.FindBase(baseKey);
+    bool kept = static_cast<bool>(base);
     if (!base) {
-        base = WholeAt(width, height);
+        base = WholeAt(looks, width, height);
         if (!base) return {};
         raster::Mirror(base, mirrorX, mirrorY);
         kept = Keep(looks, baseKey, base);
@@ -175,21 +199,21 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
                   {s.sourceWidth, s.sourceHeight, s.left, s.right, s.top, s.bottom}};
     if (ExactLook found; FindLook(looks, key, Large(width, height), found)) return found;
     const RasterKey baseKey = UntintedKey(key);
-    SDL_Surface* base = looks.FindBase(baseKey);
-    bool kept = base != nullptr;
+    PixelImage base = looks.FindBase(baseKey);
+    bool kept = static_cast<bool>(base);
     if (!base) {
         // The borders come from the picture at its slicing size, the rest stretched.
         RasterKey sourceKey{s.sourceWidth, s.sourceHeight, 0, kWhole, {}};
-        SDL_Surface* source = looks.FindBase(sourceKey);
+        PixelImage source = looks.FindBase(sourceKey);
         if (!source) {
-            source = WholeAt(s.sourceWidth, s.sourceHeight);
+            source = WholeAt(looks, s.sourceWidth, s.sourceHeight);
             if (!source) return {};
             looks.AddBase(sourceKey, source);
         }
-        base = raster::NewSurface(width, height);
+        base = looks.Room(width, height);
         if (!base) return {};
-        SDL_FillRect(base, nullptr, 0);
-        const int sw = source->w, sh = source->h;
+        for (int y = 0; y < height; ++y) std::fill(base.Row(y), base.Row(y) + width, 0u);
+        const int sw = source.width, sh = source.height;
         // Source cuts: the picture's own border in its source pixels, scaled to the raster.
         const int sl = static_cast<int>(std::lround(border_.left / width_ * sw));
         const int sr = static_cast<int>(std::lround(border_.right / width_ * sw));
@@ -221,9 +245,9 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
     RasterKey key{boxWidth, boxHeight, TintBytes(tint), kTurned, {width, height, step}};
     if (ExactLook found; FindLook(looks, key, false, found)) return found;
     RasterKey sourceKey{width, height, 0, kWhole, {}};
-    SDL_Surface* source = looks.FindBase(sourceKey);
+    PixelImage source = looks.FindBase(sourceKey);
     if (!source) {
-        source = WholeAt(width, height);
+        source = WholeAt(looks, width, height);
         if (!source) return {};
         looks.AddBase(sourceKey, source);
     }

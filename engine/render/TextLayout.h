@@ -22,6 +22,13 @@ struct GlyphQuad {
 // nothing. `unitsPerPixel` scales raster pixels into layout units.
 class TextLayout {
   public:
+    // Room for a short label from the start: pooled objects (a block's number) are made
+    // before play and first laid out in a volley.
+    TextLayout() {
+        codepoints_.reserve(8);
+        quads_.reserve(8);
+        lines_.reserve(2);
+    }
     void Build(const std::string& text, Font& font, float unitsPerPixel, float wrapWidth,
                TextAlignment alignment, float lineSpacing = 1);
     const std::vector<GlyphQuad>& quads() const { return quads_; }

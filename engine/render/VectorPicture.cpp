@@ -167,7 +167,7 @@ VectorPicture::~VectorPicture() {
     nsvgDelete(image_);
 }
 
-SDL_Surface* VectorPicture::Rasterise(int width, int height, int askedBands) const {
+float VectorPicture::ScaleFor(int width, int height) const {
     // IMG_LoadSizedSVG_RW's own sizing, to the bit.
     float scale = 1.0f;
     if (width > 0 && height > 0)
@@ -177,13 +177,33 @@ SDL_Surface* VectorPicture::Rasterise(int width, int height, int askedBands) con
         scale = static_cast<float>(width) / image_->width;
     else if (height > 0)
         scale = static_cast<float>(height) / image_->height;
-    const int w = static_cast<int>(SDL_ceilf(image_->width * scale));
-    const int h = static_cast<int>(SDL_ceilf(image_->height * scale));
-    if (w <= 0 || h <= 0) return nullptr;
-    SDL_Surface* surface = UnclearedSurface(w, h);
-    if (!surface) return nullptr;
-    auto* pixels = static_cast<unsigned char*>(surface->pixels);
-    const int pitch = surface->pitch;
+    return scale;
+}
+
+void VectorPicture::SizeFor(int width, int height, int& w, int& h) const {
+    const float scale = ScaleFor(width, height);
+    w = static_cast<int>(SDL_ceilf(image_->width * scale));
+    h = static_cast<int>(SDL_ceilf(image_->height * scale));
+}
+
+namespace {
+// This thread's rasteriser: its edge and scanline buffers grow to the largest picture drawn
+// and are kept.
+struct KeptRasteriser {
+    NSVGrasterizer* r = nullptr;
+    ~KeptRasteriser() {
+        if (r) nsvgDeleteRasterizer(r);
+    }
+    NSVGrasterizer* get() {
+        if (!r) r = nsvgCreateRasterizer();
+        return r;
+    }
+};
+thread_local KeptRasteriser tRasteriser;
+}  // namespace
+
+bool VectorPicture::Draw(float scale, unsigned char* pixels, int w, int h, int pitch,
+                         int askedBands) const {
     const int bands = askedBands > 0 ? std::min(askedBands, h) : BandCount(w, h);
     auto rows = [h, bands](int band, int& y0, int& y1) {
         y0 = static_cast<int>(static_cast<long long>(h) * band / bands);
@@ -191,22 +211,20 @@ SDL_Surface* VectorPicture::Rasterise(int width, int height, int askedBands) con
     };
     // ARGB8888 is B, G, R, A in memory on little-endian machines.
     const int bgra = SDL_BYTEORDER == SDL_LIL_ENDIAN;
-    bool drawn = true;
-    std::vector<char> bandDrawn(static_cast<size_t>(bands), 0);
+    char few[kMaxBands] = {};
+    std::vector<char> many;  // only when asked for more bands than threads are started for
+    if (bands > kMaxBands) many.assign(static_cast<size_t>(bands), 0);
+    char* bandDrawn = bands > kMaxBands ? many.data() : few;
     ForEachBand(bands, [&](int band) {
-        NSVGrasterizer* r = nsvgCreateRasterizer();
+        NSVGrasterizer* r = tRasteriser.get();
         if (!r) return;
         int y0, y1;
         rows(band, y0, y1);
         nsvgRasterizeRows(r, image_, 0, 0, scale, pixels, w, h, pitch, y0, y1, bgra);
-        nsvgDeleteRasterizer(r);
-        bandDrawn[static_cast<size_t>(band)] = 1;
+        bandDrawn[band] = 1;
     });
-    for (char d : bandDrawn) drawn = drawn && d;
-    if (!drawn) {
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
+    for (int band = 0; band < bands; ++band)
+        if (!bandDrawn[band]) return false;
     ForEachBand(bands, [&](int band) {
         int y0, y1;
         rows(band, y0, y1);
@@ -222,7 +240,29 @@ SDL_Surface* VectorPicture::Rasterise(int width, int height, int askedBands) con
             }
         }
     }
+    return true;
+}
+
+SDL_Surface* VectorPicture::Rasterise(int width, int height, int askedBands) const {
+    int w = 0, h = 0;
+    SizeFor(width, height, w, h);
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Surface* surface = UnclearedSurface(w, h);
+    if (!surface) return nullptr;
+    if (!Draw(ScaleFor(width, height), static_cast<unsigned char*>(surface->pixels), w, h,
+              surface->pitch, askedBands)) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
     return surface;
+}
+
+bool VectorPicture::RasteriseInto(int width, int height, const PixelImage& out) const {
+    int w = 0, h = 0;
+    SizeFor(width, height, w, h);
+    if (w <= 0 || h <= 0 || out.width != w || out.height != h) return false;
+    return Draw(ScaleFor(width, height), reinterpret_cast<unsigned char*>(out.pixels), w, h,
+                out.pitch * 4, 0);
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 struct SDL_Surface;
 struct NSVGimage;
 
+#include "engine/render/PixelBlend.h"
+
 namespace engine {
 
 // An SVG document parsed once, rasterised at any size with the NanoSVG inside SDL_image
@@ -27,9 +29,17 @@ class VectorPicture {
     // the caller's; nullptr when out of memory. Large pictures are drawn as bands of rows on
     // several threads; bands > 0 asks for that many.
     SDL_Surface* Rasterise(int width, int height, int bands = 0) const;
+    // The size Rasterise(width, height) gives.
+    void SizeFor(int width, int height, int& w, int& h) const;
+    // The same pixels into `out`, which has that size (rows `pitch` words apart); a picture
+    // of one band is drawn by this thread's rasteriser, kept, so it allocates nothing once
+    // warm. False when out of memory.
+    bool RasteriseInto(int width, int height, const PixelImage& out) const;
 
   private:
     explicit VectorPicture(NSVGimage* image);
+    float ScaleFor(int width, int height) const;
+    bool Draw(float scale, unsigned char* pixels, int w, int h, int pitch, int bands) const;
 
     NSVGimage* image_;
     int width_ = 0, height_ = 0;

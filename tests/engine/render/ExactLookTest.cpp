@@ -81,7 +81,7 @@ TEST_F(ExactLookTest, LooksUnusedForAWhileAreDropped) {
         float firstSize;        // world units, 16 pixels each: eight sizes from there
         int framesAway, left;  // frames unused, and at most how many looks are left
     } cases[] = {
-        {"large, 3 s", 10, 200, 4},
+        {"large, 3 s", 17, 200, 4},  // 272 pixels square and up: over 256 KB each
         {"small, 3 s", 1, 200, 16},
         {"small, 30 s", 1, 1900, 4},
     };

@@ -172,6 +172,8 @@ TEST_F(OffscreenTest, StretchedGlyphsDrawTheSamePixelsAsSdlsStretch) {
         {12.7f, 100.2f, 0.81f, {1, 1, 1, 0.6f}},       {3.5f, 120.9f, 1.3f, {0.3f, 0.9f, 1, 1}},
         {150.4f, 10.0f, 0.6f, {1, 1, 1, 1}},            // runs off the right edge
         {20.25f, 40.0f, 1.0f, {0.1f, 0.05f, 0.2f, 1}},  // coloured at its own size
+        {20.0f, 80.0f, 1.0f, {1, 1, 1, 0.5f}},          // fading at its own size
+        {30.0f, 70.0f, 1.0f, {0.3f, 0.9f, 1, 0.7f}},    // and coloured while it fades
     };
     Font* font = Font::Get(false, 50);
     ASSERT_NE(font, nullptr);
@@ -256,23 +258,27 @@ TEST_F(OffscreenTest, StretchedCopiesAScreenNeedsAtOnceAreKept) {
 }
 
 // Where the engine copies glyphs itself, a page's texture exists only while some text is left
-// to SDL (fading text here): made when it comes, gone a while after.
+// to SDL (turned text here; fading text the engine colours itself): made when it comes, gone a
+// while after.
 TEST_F(OffscreenTest, PageTexturesLiveOnlyWhileSdlDrawsText) {
     Font* font = Font::Get(false, 40);
     ASSERT_NE(font, nullptr);
     const Glyph* g = font->GetGlyph('A');
     ASSERT_TRUE(g && !g->empty);
-    auto drawFrame = [&](Color color) {
+    auto drawFrame = [&](Color color, bool turned = false) {
         ++Time::frameCount;
         SpriteBatch batch;
         batch.Begin(RenderDevice::renderer(), RenderDevice::targetSurface());
         const Vec2 tl{20, 20}, br{20.0f + g->width, 20.0f + g->height};
-        Font::DrawGlyph(batch, g->page, g->uv0, g->uv1, tl, {br.x, tl.y}, br, {tl.x, br.y}, color);
+        const Vec2 lean{turned ? 3.0f : 0.0f, 0};
+        Font::DrawGlyph(batch, g->page, g->uv0, g->uv1, tl + lean, {br.x + lean.x, tl.y}, br,
+                        {tl.x, br.y}, color);
         batch.End();
     };
     for (int i = 0; i < 3; ++i) drawFrame(Color::White());
-    EXPECT_EQ(Font::Atlas().textureCount(), 0);
     drawFrame({1, 1, 1, 0.5f});
+    EXPECT_EQ(Font::Atlas().textureCount(), 0);
+    drawFrame(Color::White(), true);
     EXPECT_EQ(Font::Atlas().textureCount(), 1);
     for (int i = 0; i < 100; ++i) drawFrame(Color::White());
     EXPECT_EQ(Font::Atlas().textureCount(), 1);

@@ -1,6 +1,9 @@
 // Prepared looks live in pooled memory under an open-addressed index: a volley makes and drops
 // them every few frames, so both are reused in place. These check that reuse loses nothing.
+#include <SDL.h>
+
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -79,4 +82,46 @@ TEST_F(LookStoreTest, LooksKeptWhileOthersAroundThemAreDroppedAreStillFound) {
     for (int i = 0; i < 900; i += 2) AddLook(looks, i);
     for (int i = 0; i < 900; ++i) ASSERT_TRUE(looks.Find(Key(i))) << i;
     EXPECT_EQ(looks.count(), 900);
+}
+
+// Looks are fitted and nine-sliced by the engine's own stretch: it must give SDL's linear
+// stretch byte for byte, or every stretched look would change.
+TEST(RasterStretchTest, GivesTheBytesOfSdlsLinearStretch) {
+    struct Case {
+        int sw, sh, dw, dh;
+    } cases[] = {
+        {17, 9, 40, 21},    // enlarged, uneven ratios
+        {64, 48, 23, 31},   // shrunk across, enlarged down
+        {1, 12, 9, 30},     // one pixel wide: its edge held
+        {12, 1, 30, 4},     // one pixel high
+        {2, 2, 129, 3},     // a few source pixels over many
+        {300, 20, 299, 20}  // nearly the same size
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh) + " to " +
+                     std::to_string(c.dw) + "x" + std::to_string(c.dh));
+        // The source is cut from a larger picture, and lands inside a larger one.
+        SDL_Surface* src =
+            SDL_CreateRGBSurfaceWithFormat(0, c.sw + 5, c.sh + 3, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* theirs =
+            SDL_CreateRGBSurfaceWithFormat(0, c.dw + 4, c.dh + 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(src && theirs);
+        const PixelImage from = raster::ImageOf(src), into = raster::ImageOf(theirs);
+        for (int y = 0; y < src->h; ++y)
+            for (int x = 0; x < src->w; ++x) from.Row(y)[x] = next();
+        SDL_FillRect(theirs, nullptr, 0x01020304);
+        std::vector<uint32_t> ours(static_cast<size_t>(theirs->w) * theirs->h, 0x01020304);
+        const PixelImage mine{ours.data(), theirs->w, theirs->w, theirs->h};
+        SDL_Rect a{3, 2, c.sw, c.sh}, b{2, 1, c.dw, c.dh};
+        ASSERT_EQ(SDL_SoftStretchLinear(src, &a, theirs, &b), 0) << SDL_GetError();
+        raster::Stretch(from, 3, 2, c.sw, c.sh, mine, 2, 1, c.dw, c.dh);
+        int differing = 0;
+        for (int y = 0; y < theirs->h; ++y)
+            for (int x = 0; x < theirs->w; ++x) differing += into.Row(y)[x] != mine.Row(y)[x];
+        EXPECT_EQ(differing, 0);
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(theirs);
+    }
 }
