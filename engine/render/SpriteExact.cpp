@@ -50,16 +50,18 @@ bool Keep(ExactRasters& looks, const RasterKey& key, const PixelImage& base) {
     return true;
 }
 
-// Colours a copy of the base into the look and makes it; a base not kept goes back.
+// Colours the base into the look and makes it: a copy of a kept base, a base not kept itself
+// (the backdrop's 8 MB at full HD are not copied).
 Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, PixelImage base, bool kept,
                          bool tinted) {
-    PixelImage room = looks.Room(base.width, base.height);
-    if (room) {
-        for (int y = 0; y < room.height; ++y)
-            std::copy(base.Row(y), base.Row(y) + room.width, room.Row(y));
-        raster::Tint(room, key.tint);
+    PixelImage room = base;
+    if (kept) {
+        room = looks.Room(base.width, base.height);
+        if (room)
+            for (int y = 0; y < room.height; ++y)
+                std::copy(base.Row(y), base.Row(y) + room.width, room.Row(y));
     }
-    if (!kept) looks.Discard(base);
+    if (room) raster::Tint(room, key.tint);
     return Made(looks.Add(key, room), tinted);
 }
 
