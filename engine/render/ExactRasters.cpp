@@ -176,7 +176,7 @@ void ExactRasters::DropStale() {
     const int64_t now = Time::frameCount;
     lastSweep_ = now;
     auto stale = [now](const Look& l) {
-        const bool small = l.bytes <= kSmallBytes || l.keepLong;
+        const bool small = (l.bytes <= kSmallBytes || l.keepLong) && !l.brief;
         return now - l.lastUse > (small ? kSmallStaleFrames : kStaleFrames);
     };
     for (size_t i = 0; i < looks_.size(); ++i)
@@ -207,7 +207,7 @@ void ExactRasters::Discard(PixelImage& room) {
     room = {};
 }
 
-ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room) {
+ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool brief) {
     SDL_Renderer* r = RenderDevice::renderer();
     if (!r || !room) {
         Discard(room);
@@ -257,6 +257,7 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room) {
     look.key = key;
     look.hash = RasterKeyHash{}(key);
     look.used = true;
+    look.brief = brief;
     look.lastUse = Time::frameCount;
     bytes_ += look.bytes;
     const size_t slot = NewSlot();

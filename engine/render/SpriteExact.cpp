@@ -258,7 +258,7 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
     if (!turned) return {};
     raster::Rotate(source, angle, turned);
     raster::Tint(turned, key.tint);
-    return Made(looks.Add(key, turned), key.tint == TintBytes(tint));
+    return Made(looks.Add(key, turned, true), key.tint == TintBytes(tint));
 }
 
 }  // namespace engine
