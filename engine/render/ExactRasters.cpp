@@ -27,9 +27,6 @@ size_t Words(const PixelImage& image) {
     return static_cast<size_t>(image.width) * image.height;
 }
 
-Uint32* Row(SDL_Surface* s, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-}
 }  // namespace
 
 size_t RasterKeyHash::operator()(const RasterKey& k) const {
@@ -133,7 +130,7 @@ size_t ExactRasters::NewSlot() {
     if (looks_.size() == looks_.capacity()) {
         // A few slots for most pictures; one that needs more (a streak) gets room for as
         // many as it may keep, so a volley never grows them. The free list takes them all.
-        const size_t room = looks_.empty() ? 16 : kMostLooks + 1;
+        const size_t room = looks_.empty() ? 16 : std::max(kMostLooks + 1, looks_.size() * 2);
         looks_.reserve(room);
         free_.reserve(room);
         Reindex();
@@ -187,6 +184,9 @@ void ExactRasters::DropStale() {
             if (looks_[i].used &&
                 (oldest == looks_.size() || looks_[i].lastUse < looks_[oldest].lastUse))
                 oldest = i;
+        // Looks of this frame stay, over the bounds for a frame: the batch may hold a copy of
+        // one back (the frame's opening run) and its memory must not serve another look yet.
+        if (looks_[oldest].lastUse == now) break;
         Forget(oldest);
     }
 }
@@ -243,14 +243,14 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
         SDL_Texture* tex =
             SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, room.width, room.height);
         if (tex) SDL_UpdateTexture(tex, nullptr, room.pixels, room.pitch * 4);
+        look.bytes = Words(room) * 4;
         Discard(room);
         if (!tex) return {};
         SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         look.texture = tex;
         look.renderer = RenderDevice::rendererVersion();
-        look.bytes = static_cast<size_t>(room.width) * room.height * 4;
     }
-    if (look.own) look.bytes = static_cast<size_t>(look.own.width) * look.own.height * 4;
+    if (look.own) look.bytes = Words(look.own) * 4;
     room = {};
     ForgetOtherWindowSizes();
     DropStale();
@@ -316,10 +316,6 @@ bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing) {
 }
 
 namespace raster {
-
-SDL_Surface* NewSurface(int width, int height) {
-    return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-}
 
 PixelImage ImageOf(SDL_Surface* s) {
     if (!s) return {};

@@ -149,8 +149,6 @@ class ExactRasters {
 
 // Pixel work on ARGB8888 pixels for those looks.
 namespace raster {
-// A new ARGB8888 surface (nullptr when out of memory).
-SDL_Surface* NewSurface(int width, int height);
 PixelImage ImageOf(SDL_Surface* surface);
 // Multiplies each pixel by the tint's ARGB bytes, as SDL's own colour and alpha modulation do.
 void Tint(const PixelImage& image, uint32_t tintArgb);

@@ -125,3 +125,18 @@ TEST(RasterStretchTest, GivesTheBytesOfSdlsLinearStretch) {
         SDL_FreeSurface(theirs);
     }
 }
+
+// A frame may ask for more looks than a picture keeps (the batch can still hold a copy of any
+// of them back): none of this frame's goes, the table grows, and the next frame's new look
+// brings them back under the bound.
+TEST_F(LookStoreTest, LooksOfOneFrameOverTheBoundStayUntilTheNextFrame) {
+    ExactRasters looks;
+    Time::frameCount = 5000;
+    for (int i = 0; i < 1100; ++i) AddLook(looks, i);
+    EXPECT_EQ(looks.count(), 1100);
+    for (int i = 0; i < 1100; ++i) ASSERT_TRUE(looks.Find(Key(i))) << i;
+    Time::frameCount = 5001;
+    AddLook(looks, 1100);
+    EXPECT_LT(looks.count(), 1025);
+    EXPECT_TRUE(looks.Find(Key(1100)));
+}
