@@ -45,11 +45,7 @@ PixelPool& PixelPool::Shared() {
 uint32_t* PixelPool::Take(size_t words) {
     if (words == 0) return nullptr;
     const int c = ClassOf(words);
-    if (!Pooled(c)) {
-        auto* block = static_cast<uint32_t*>(SDL_malloc(words * sizeof(uint32_t)));
-        if (block) held_ += words * sizeof(uint32_t);
-        return block;
-    }
+    if (!Pooled(c)) return static_cast<uint32_t*>(SDL_malloc(words * sizeof(uint32_t)));
     const size_t bytes = ClassWords(c) * sizeof(uint32_t);
     uint32_t* block = nullptr;
     if (FreeBlock* b = free_[c]) {
@@ -81,7 +77,6 @@ uint32_t* PixelPool::Take(size_t words) {
         bump_ += bytes;
         bumpLeft_ -= bytes;
     }
-    held_ += bytes;
     return block;
 }
 
@@ -89,11 +84,9 @@ void PixelPool::Give(uint32_t* block, size_t words) {
     if (!block) return;
     const int c = ClassOf(words);
     if (!Pooled(c)) {
-        held_ -= words * sizeof(uint32_t);
         SDL_free(block);
         return;
     }
-    held_ -= ClassWords(c) * sizeof(uint32_t);
     auto* b = reinterpret_cast<FreeBlock*>(block);
     b->next = free_[c];
     free_[c] = b;

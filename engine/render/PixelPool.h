@@ -19,8 +19,6 @@ class PixelPool {
     // Takes back a block from Take of that many words.
     void Give(uint32_t* block, size_t words);
 
-    size_t heldBytes() const { return held_; }  // handed out now (tests, benchmarks)
-
     static constexpr int kClasses = 96;
 
   private:
@@ -34,7 +32,6 @@ class PixelPool {
     int chunkCount_ = 0;
     char* bump_ = nullptr;  // the unused rest of the newest chunk
     size_t bumpLeft_ = 0;
-    size_t held_ = 0;
 };
 
 }  // namespace engine
