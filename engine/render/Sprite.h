@@ -134,6 +134,7 @@ class Sprite {
     int rasterCount_ = 0;
     int lastRasterWidth_ = 0;
     int64_t textureUsed_ = 0;  // frame of the last draw through TextureFor
+    int scaledRastersDropped_ = 0;  // scaled rasters dropped unused: it keeps coming back
     std::unique_ptr<ExactRasters> exact_;
 };
 

@@ -105,10 +105,15 @@ ExactRasters& Sprite::exact() {
 
 void Sprite::DropIdleTexture() {
     // A raster drawn scaled for a while (a zoom) is not needed once its looks serve. One of
-    // a couple of megabytes (a laser's beam thinning) is back with the next round: kept.
+    // a couple of megabytes that came back after it went (a laser's beam thinning, each
+    // round) is kept longer from then on.
     if (!texture_) return;
     const bool small = static_cast<long long>(texW_) * texH_ * 4 <= (2 << 20);
-    if (Time::frameCount - textureUsed_ > (small ? 1800 : 180)) DropTexture();
+    const bool returns = small && scaledRastersDropped_ > 0;
+    if (Time::frameCount - textureUsed_ > (returns ? 1800 : 180)) {
+        DropTexture();
+        ++scaledRastersDropped_;
+    }
 }
 
 int Sprite::exactLookCount() const {
