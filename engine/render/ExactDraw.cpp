@@ -30,40 +30,15 @@ void Copy(SpriteBatch& batch, SDL_Texture* texture, const PixelRect& r, int widt
     batch.Quad(texture, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {0, 0}, {u1, 1}, color);
 }
 
-PixelView Part(const PixelView& v, int x, int y, int w, int h) {
-    PixelView part = v;
-    part.pixels = v.pixels + static_cast<long>(y) * v.pitch + x;
-    part.width = w;
-    part.height = h;
-    return part;
-}
-
-// Part of a look's own pixels at (x, y) on the frame: copied as it is, or coloured at draw
-// time when a colour is left to apply.
-void CopyOwn(SpriteBatch& batch, const PixelView& look, const SDL_Rect& from, int x, int y,
-             Color color) {
-    const SDL_Color c = ColorBytes(color);
-    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
-        batch.CopyPixels(look, from, x, y);
-        return;
-    }
-    const Vec2 a{static_cast<float>(x), static_cast<float>(y)};
-    batch.DrawScaled(Part(look, from.x, from.y, from.w, from.h), a,
-                     a + Vec2{static_cast<float>(from.w), static_cast<float>(from.h)}, color);
-}
-
 // A whole look, or only its parts that hold something; false when it cannot be drawn here
 // (own pixels on a frame the engine does not write).
 bool CopyLook(SpriteBatch& batch, const Sprite::ExactLook& look, const PixelRect& r, Color color) {
     if (look.pixels) {
         if (!batch.writesPixels()) return false;
-        if (!look.spans) {
-            CopyOwn(batch, look.pixels, {0, 0, r.w, r.h}, r.x, r.y, color);
-            return true;
-        }
+        if (!look.spans) return batch.CopyPixels(look.pixels, {0, 0, r.w, r.h}, r.x, r.y, color);
         for (int i = 0; i < look.spanCount; ++i) {
             const PixelSpan& s = look.spans[i];
-            CopyOwn(batch, look.pixels, {s.x, s.y, s.w, s.h}, r.x + s.x, r.y + s.y, color);
+            batch.CopyPixels(look.pixels, {s.x, s.y, s.w, s.h}, r.x + s.x, r.y + s.y, color);
         }
         return true;
     }
@@ -107,11 +82,8 @@ bool DrawExact(SpriteBatch& batch, Sprite* picture, Vec2 topLeft, Vec2 bottomRig
     const Sprite::ExactLook look = picture->Exact(r.w, r.h, color, mirrorX, mirrorY);
     if (!look) return false;
     if (width == r.w) return CopyLook(batch, look, r, Drawn(look, color));
-    if (look.pixels) {
-        if (!batch.writesPixels()) return false;
-        CopyOwn(batch, look.pixels, {0, 0, width, r.h}, r.x, r.y, Drawn(look, color));
-        return true;
-    }
+    if (look.pixels)
+        return batch.CopyPixels(look.pixels, {0, 0, width, r.h}, r.x, r.y, Drawn(look, color));
     // The renderer cuts the source at whole pixels: a quarter pixel past the edge keeps it.
     Copy(batch, look.texture, r, width, (width + 0.25f) / r.w, Drawn(look, color));
     return true;

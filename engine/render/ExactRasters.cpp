@@ -215,6 +215,7 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
     }
     const bool opaque = raster::Opaque(room);
     Look look;
+    look.bytes = Words(room) * 4;
     // Where the engine writes the frame it copies the looks itself (SDL blends one pixel at
     // a time, and copies with stores that bypass the caches, so all drawn over a copied
     // backdrop waited on memory): they stay its own pixels.
@@ -222,17 +223,6 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
         static uint64_t lastId = 0;
         look.own = room;
         look.pixels = {room.pixels, room.pitch, room.width, room.height, opaque, ++lastId};
-        static PixelSpans spans;  // kept: finding them allocates nothing once warm
-        if (raster::Spans(room, spans)) {
-            look.spanWords = (spans.size() * sizeof(PixelSpan) + 3) / 4;
-            auto* held = PixelPool::Shared().Take(look.spanWords);
-            if (!held) look.spanWords = 0;
-            if (held) {
-                look.spans = reinterpret_cast<PixelSpan*>(held);
-                std::copy(spans.begin(), spans.end(), look.spans);
-                look.spanCount = static_cast<int>(spans.size());
-            }
-        }
     } else {
         // An opaque look on a window whose pixels have no alpha byte takes the window's
         // format (the same words, the top byte unused), so SDL copies it as rows instead of
@@ -242,15 +232,28 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
             format = SDL_PIXELFORMAT_RGB888;
         SDL_Texture* tex =
             SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, room.width, room.height);
-        if (tex) SDL_UpdateTexture(tex, nullptr, room.pixels, room.pitch * 4);
-        look.bytes = Words(room) * 4;
-        Discard(room);
-        if (!tex) return {};
+        if (!tex) {
+            Discard(room);
+            return {};
+        }
+        SDL_UpdateTexture(tex, nullptr, room.pixels, room.pitch * 4);
         SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         look.texture = tex;
         look.renderer = RenderDevice::rendererVersion();
     }
-    if (look.own) look.bytes = Words(look.own) * 4;
+    // The parts worth copying of a large, mostly clear look, whichever way it is drawn.
+    static PixelSpans spans;  // kept: finding them allocates nothing once warm
+    if (raster::Spans(room, spans)) {
+        look.spanWords = (spans.size() * sizeof(PixelSpan) + 3) / 4;
+        look.spans = reinterpret_cast<PixelSpan*>(PixelPool::Shared().Take(look.spanWords));
+        if (look.spans) {
+            std::copy(spans.begin(), spans.end(), look.spans);
+            look.spanCount = static_cast<int>(spans.size());
+        } else {
+            look.spanWords = 0;
+        }
+    }
+    if (!look.own) Discard(room);
     room = {};
     ForgetOtherWindowSizes();
     DropStale();

@@ -147,7 +147,7 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
     SDL_Renderer* r = RenderDevice::renderer();
     if (!r || page < 0 || page >= lib.atlas.pageCount()) return;
     // Where the engine copies glyphs itself, the pages' textures serve only text SDL still
-    // draws (fading, clipped, turned): made when such text comes, dropped once it is gone.
+    // draws (turned, or off the frame's edge): made when such text comes, dropped once gone.
     if (RenderDevice::drawsOnProcessor() && lib.textureSweep != Time::frameCount) {
         lib.textureSweep = Time::frameCount;
         lib.atlas.DropIdleTextures(kIdleTextureFrames);
@@ -175,24 +175,9 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
         if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0 && d.w < 4096 && d.h < 4096 &&
             InsideDrawArea(r, d)) {
             const bool bake = coloured && BakesColour(lib, tint);
-            const bool white = tint == kUncoloured;
-            // Text coloured at draw time (fading, a colour not baked) is coloured by the
-            // engine's own stretch at one to one: SDL would want the page's texture for it.
-            auto colourOwn = [&](const PixelView& pixels, const SDL_Rect& from) {
-                if (!batch.writesPixels()) return false;
-                PixelView part = pixels;
-                part.pixels += static_cast<long>(from.y) * pixels.pitch + from.x;
-                part.width = from.w;
-                part.height = from.h;
-                const Vec2 a{static_cast<float>(d.x), static_cast<float>(d.y)};
-                return batch.DrawScaled(
-                    part, a, a + Vec2{static_cast<float>(d.w), static_cast<float>(d.h)}, color);
-            };
             if (!scaled && !bake) {
-                const PixelView pixels = lib.atlas.PageView(page);
-                const bool drawn =
-                    white ? batch.CopyPixels(pixels, s, d.x, d.y) : colourOwn(pixels, s);
-                if (!drawn) sdlQuad(color);
+                // Coloured at draw time (fading, a colour not baked) by the engine too.
+                if (!batch.CopyPixels(lib.atlas.PageView(page), s, d.x, d.y, color)) sdlQuad(color);
                 return;
             }
             CopyKey key;
@@ -231,9 +216,8 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
                 const float copies = static_cast<float>(lib.stretched.pageSize());
                 const SDL_Rect from{static_cast<int>(it->second.uv0.x * copies),
                                     static_cast<int>(it->second.uv0.y * copies), d.w, d.h};
-                const PixelView pixels = lib.stretched.PageView(it->second.page);
-                if ((bake || white) ? batch.CopyPixels(pixels, from, d.x, d.y)
-                                    : colourOwn(pixels, from))
+                if (batch.CopyPixels(lib.stretched.PageView(it->second.page), from, d.x, d.y,
+                                     bake ? Color::White() : color))
                     return;
                 if (SDL_Texture* copy = lib.stretched.PageTexture(it->second.page)) {
                     batch.Quad(copy, tl, tr, br, bl, it->second.uv0, it->second.uv1,

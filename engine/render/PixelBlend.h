@@ -14,6 +14,14 @@ struct PixelView {
     // page's): equal ids, equal pixels.
     uint64_t id = 0;
     explicit operator bool() const { return pixels != nullptr; }
+    // The w x h pixels from (x, y) on, as a picture of their own.
+    PixelView Part(int x, int y, int w, int h) const {
+        PixelView part = *this;
+        part.pixels = pixels + static_cast<long>(y) * pitch + x;
+        part.width = w;
+        part.height = h;
+        return part;
+    }
 };
 
 // Pixels the engine writes, laid out as a PixelView's.

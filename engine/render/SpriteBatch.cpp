@@ -184,6 +184,15 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
     return true;
 }
 
+bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x, int y,
+                             Color color) {
+    const SDL_Color c = ColorBytes(color);
+    if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return CopyPixels(look, from, x, y);
+    const Vec2 a{static_cast<float>(x), static_cast<float>(y)};
+    return DrawScaled(look.Part(from.x, from.y, from.w, from.h), a,
+                      a + Vec2{static_cast<float>(from.w), static_cast<float>(from.h)}, color);
+}
+
 bool SpriteBatch::DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color color) {
     if (!target_ || !picture) return false;
     const SDL_Color c = ColorBytes(color);

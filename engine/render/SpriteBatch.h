@@ -33,6 +33,9 @@ class SpriteBatch {
     // when it is opaque. The same bytes SDL's copy gives, several pixels at a time and through
     // the caches. False when the frame cannot be written directly: the caller queues a quad.
     bool CopyPixels(const PixelView& look, const SDL_Rect& from, int x, int y);
+    // The same with a colour multiplied in at draw time (a fade, a spark): copied when it is
+    // opaque white, else through DrawScaled at one to one, which gives SDL's bytes there.
+    bool CopyPixels(const PixelView& look, const SDL_Rect& from, int x, int y, Color color);
     // Stretches a picture's pixels over the rectangle from `a` to `b` (corners as drawn; `a`
     // right of or below `b` mirrors it) with the colour multiplied in, for pictures whose size
     // or colour keeps changing; false when the frame cannot be written directly.
