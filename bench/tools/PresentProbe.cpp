@@ -1,6 +1,7 @@
 // Preloaded into a windowed program (LD_PRELOAD), this watches its SDL_RenderPresent calls.
 // At the present numbered NV_PROBE_AT (default 1) it saves that frame (NV_PROBE_SHOT, a BMP),
-// appends the process's resident memory to NV_PROBE_REPORT and ends the process at once.
+// appends the process's resident memory to NV_PROBE_REPORT (and its whole memory map to
+// NV_PROBE_SMAPS, to see where it goes) and ends the process at once.
 // Timed from outside, the process then lasts from its start to that presented frame, with no
 // tear-down in the figure: the same yardstick for the game and for the bare SDL program.
 #include <SDL.h>
@@ -55,6 +56,16 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
                          StatusKb("VmHWM"));
             std::fclose(f);
         }
+    }
+    if (const char* smaps = std::getenv("NV_PROBE_SMAPS")) {
+        FILE* in = std::fopen("/proc/self/smaps", "r");
+        FILE* out = std::fopen(smaps, "w");
+        char buf[4096];
+        size_t n = 0;
+        while (in && out && (n = std::fread(buf, 1, sizeof buf, in)) > 0)
+            std::fwrite(buf, 1, n, out);
+        if (in) std::fclose(in);
+        if (out) std::fclose(out);
     }
     _exit(0);
 }

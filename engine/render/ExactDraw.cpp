@@ -1,5 +1,6 @@
 #include "engine/render/ExactDraw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/ExactRasters.h"
@@ -30,18 +31,29 @@ void Copy(SpriteBatch& batch, SDL_Texture* texture, const PixelRect& r, int widt
     batch.Quad(texture, {x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {0, 0}, {u1, 1}, color);
 }
 
+// The look's own pixels, its first `width` columns, whole or as its parts; false when the
+// frame is not the engine's to write.
+bool CopyOwn(SpriteBatch& batch, const Sprite::ExactLook& look, const PixelRect& r, int width,
+             Color color) {
+    if (!batch.writesPixels()) return false;
+    if (!look.spans) return batch.CopyPixels(look.pixels, {0, 0, width, r.h}, r.x, r.y, color);
+    for (int i = 0; i < look.spanCount; ++i) {
+        const PixelSpan& s = look.spans[i];
+        const int w = std::min(s.w, width - s.x);
+        if (w <= 0) continue;
+        if (s.pixels)
+            batch.CopyPixels(s.View(look.pixels.opaque), {0, 0, w, s.h}, r.x + s.x, r.y + s.y,
+                             color);
+        else
+            batch.CopyPixels(look.pixels, {s.x, s.y, w, s.h}, r.x + s.x, r.y + s.y, color);
+    }
+    return true;
+}
+
 // A whole look, or only its parts that hold something; false when it cannot be drawn here
 // (own pixels on a frame the engine does not write).
 bool CopyLook(SpriteBatch& batch, const Sprite::ExactLook& look, const PixelRect& r, Color color) {
-    if (look.pixels) {
-        if (!batch.writesPixels()) return false;
-        if (!look.spans) return batch.CopyPixels(look.pixels, {0, 0, r.w, r.h}, r.x, r.y, color);
-        for (int i = 0; i < look.spanCount; ++i) {
-            const PixelSpan& s = look.spans[i];
-            batch.CopyPixels(look.pixels, {s.x, s.y, s.w, s.h}, r.x + s.x, r.y + s.y, color);
-        }
-        return true;
-    }
+    if (look.pixels) return CopyOwn(batch, look, r, r.w, color);
     if (!look.spans) {
         Copy(batch, look.texture, r, r.w, 1, color);
         return true;
@@ -82,8 +94,7 @@ bool DrawExact(SpriteBatch& batch, Sprite* picture, Vec2 topLeft, Vec2 bottomRig
     const Sprite::ExactLook look = picture->Exact(r.w, r.h, color, mirrorX, mirrorY);
     if (!look) return false;
     if (width == r.w) return CopyLook(batch, look, r, Drawn(look, color));
-    if (look.pixels)
-        return batch.CopyPixels(look.pixels, {0, 0, width, r.h}, r.x, r.y, Drawn(look, color));
+    if (look.pixels) return CopyOwn(batch, look, r, width, Drawn(look, color));
     // The renderer cuts the source at whole pixels: a quarter pixel past the edge keeps it.
     Copy(batch, look.texture, r, width, (width + 0.25f) / r.w, Drawn(look, color));
     return true;

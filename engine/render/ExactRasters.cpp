@@ -27,6 +27,11 @@ size_t Words(const PixelImage& image) {
     return static_cast<size_t>(image.width) * image.height;
 }
 
+uint64_t NewPixelsId() {
+    static uint64_t lastId = 0;
+    return ++lastId;
+}
+
 }  // namespace
 
 size_t RasterKeyHash::operator()(const RasterKey& k) const {
@@ -220,9 +225,8 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
     // a time, and copies with stores that bypass the caches, so all drawn over a copied
     // backdrop waited on memory): they stay its own pixels.
     if (RenderDevice::targetSurface()) {
-        static uint64_t lastId = 0;
         look.own = room;
-        look.pixels = {room.pixels, room.pitch, room.width, room.height, opaque, ++lastId};
+        look.pixels = {room.pixels, room.pitch, room.width, room.height, opaque, NewPixelsId()};
     } else {
         // An opaque look on a window whose pixels have no alpha byte takes the window's
         // format (the same words, the top byte unused), so SDL copies it as rows instead of
@@ -249,6 +253,7 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
         if (look.spans) {
             std::copy(spans.begin(), spans.end(), look.spans);
             look.spanCount = static_cast<int>(spans.size());
+            if (look.own) KeepSpansOnly(look, room);
         } else {
             look.spanWords = 0;
         }
@@ -268,6 +273,26 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
     Index(slot);
     const Look& l = looks_[slot];
     return {l.texture, l.pixels, l.spans, l.spanCount};
+}
+
+void ExactRasters::KeepSpansOnly(Look& look, const PixelImage& room) {
+    size_t words = 0;
+    for (int i = 0; i < look.spanCount; ++i)
+        words += static_cast<size_t>(look.spans[i].w) * look.spans[i].h;
+    uint32_t* parts = PixelPool::Shared().Take(words);
+    if (!parts) return;  // the whole look serves
+    uint32_t* at = parts;
+    for (int i = 0; i < look.spanCount; ++i) {
+        PixelSpan& s = look.spans[i];
+        for (int y = 0; y < s.h; ++y, at += s.w) std::copy_n(room.Row(s.y + y) + s.x, s.w, at);
+        s.pixels = at - static_cast<size_t>(s.w) * s.h;
+        s.id = NewPixelsId();
+    }
+    Discard(look.own);
+    look.own = {parts, static_cast<int>(words), static_cast<int>(words), 1};
+    look.pixels.pixels = parts;
+    look.pixels.pitch = 0;
+    look.bytes = words * 4;
 }
 
 void ExactRasters::AddBase(const RasterKey& key, const PixelImage& room, bool costly) {

@@ -32,9 +32,14 @@ struct RasterKeyHash {
 };
 
 // A part of a look worth copying, in its pixels: large looks that are mostly clear (a frame,
-// a glow) are copied as the parts that hold something.
+// a glow) are copied as the parts that hold something. Where the engine copies the looks
+// itself such a look keeps only these parts: each has its own rows (w words apart) and id.
 struct PixelSpan {
     int x = 0, y = 0, w = 0, h = 0;
+    const uint32_t* pixels = nullptr;  // nullptr: the look's own pixels at (x, y)
+    uint64_t id = 0;
+    // The part's pixels as a picture (when it has its own); `opaque` as the look's.
+    PixelView View(bool opaque) const { return {pixels, w, w, h, opaque, id}; }
 };
 using PixelSpans = std::vector<PixelSpan>;
 
@@ -56,6 +61,7 @@ class ExactRasters {
     struct Hit {
         SDL_Texture* texture = nullptr;    // a look SDL draws
         PixelView pixels;                  // or one the engine copies itself
+                                           // (no rows, pitch 0, when kept as its spans)
         const PixelSpan* spans = nullptr;  // the parts to copy; nullptr: all of it
         int spanCount = 0;
         explicit operator bool() const { return texture || pixels; }
@@ -88,6 +94,7 @@ class ExactRasters {
     bool ScaleAtDrawTime(const RasterKey& missing);
     void Clear();
     int count() const { return static_cast<int>(live_); }
+    size_t bytes() const { return bytes_; }
 
   private:
     struct Look {
@@ -108,6 +115,8 @@ class ExactRasters {
         size_t bytes = 0;
     };
     void DropStale();
+    // Keeps only the spans' pixels of an own look: a frame round the board is mostly clear.
+    void KeepSpansOnly(Look& look, const PixelImage& room);
     void ForgetOtherWindowSizes();
     void Release(Look& look);
     void Forget(size_t slot);  // releases the look there and frees its slot

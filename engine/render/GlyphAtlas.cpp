@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Time.h"
 #include "engine/render/ExactRasters.h"
@@ -21,7 +22,10 @@ GlyphAtlas::~GlyphAtlas() {
 void GlyphAtlas::Clear() {
     for (Page& p : pages_) {
         if (p.texture && RenderDevice::Owns(p.textureRenderer)) SDL_DestroyTexture(p.texture);
-        if (p.pixels) SDL_FreeSurface(p.pixels);
+        if (!p.pixels) continue;
+        void* memory = p.pixels->pixels;
+        SDL_FreeSurface(p.pixels);
+        std::free(memory);
     }
     pages_.clear();
 }
@@ -44,14 +48,25 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
         }
     }
     if (pages_.empty() || pages_.back().nextShelfY + h > pageSize_) {
+        // Zeroed memory fresh from the system (the C library's own calloc: SDL's writes every
+        // page of a large block at start), so rows take memory only once a shelf clears them:
+        // a page is mostly unused rows (4 MB, of which a game's text fills a fifth).
+        const size_t bytes = static_cast<size_t>(pageSize_) * pageSize_ * 4;
+        void* memory = std::calloc(1, bytes);
+        if (!memory) return false;
         Page p;
-        p.pixels =
-            SDL_CreateRGBSurfaceWithFormat(0, pageSize_, pageSize_, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!p.pixels) return false;
-        SDL_FillRect(p.pixels, nullptr, kClear);
+        p.pixels = SDL_CreateRGBSurfaceWithFormatFrom(memory, pageSize_, pageSize_, 32,
+                                                      pageSize_ * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!p.pixels) {
+            std::free(memory);
+            return false;
+        }
         pages_.push_back(std::move(p));
     }
     Page& p = pages_.back();
+    auto* rows =
+        static_cast<Uint32*>(p.pixels->pixels) + static_cast<size_t>(p.nextShelfY) * pageSize_;
+    std::fill(rows, rows + static_cast<size_t>(h) * pageSize_, kClear);
     p.shelves.push_back({p.nextShelfY, h, w});
     page = static_cast<int>(pages_.size()) - 1;
     x = 0;
@@ -141,9 +156,11 @@ SDL_Texture* GlyphAtlas::PageTexture(int page) {
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
         p.textureRenderer = RenderDevice::rendererVersion();
-        // A new texture holds nothing yet: the whole page once.
+        // A new texture holds nothing yet: the whole page once (its shelves: nothing is drawn
+        // from below them).
         p.x0 = p.y0 = 0;
-        p.x1 = p.y1 = pageSize_;
+        p.x1 = pageSize_;
+        p.y1 = std::max(1, p.nextShelfY);
     }
     p.textureUsed = Time::frameCount;
     if (p.x0 < p.x1) {

@@ -96,8 +96,9 @@ class Sprite {
     // picture's bounding box, its size in boxWidth x boxHeight.
     ExactLook ExactTurned(int width, int height, float radians, Color tint, int& boxWidth,
                           int& boxHeight);
-    // Looks kept for the software renderer (tests).
+    // Looks kept for the software renderer, and their pixels' bytes (tests).
     int exactLookCount() const;
+    size_t exactLookBytes() const;
     // How often this picture has been rasterised or uploaded (tests).
     int rasterCount() const { return rasterCount_; }
     int rasterWidth() const { return lastRasterWidth_; }

@@ -229,15 +229,11 @@ void SpriteBatch::CloseOpening() {
     if (run_.empty()) return;
     SDL_Rect area{};
     const bool drawn = DrawArea(area);
-    const int pitch = target_->pitch / 4;
-    auto* frame = static_cast<uint32_t*>(target_->pixels);
     if (holding_) {
         holding_ = false;
         if (run_.size() == composedRun_.size()) {
             RunQueued();
-            for (int y = 0; y < area.h; ++y)
-                std::memcpy(frame + (area.y + y) * pitch + area.x, &composed_[y * area.w],
-                            static_cast<size_t>(area.w) * 4);
+            CopyComposed(area);
             composedUsed_ = true;
             lastRun_.swap(run_);
             return;
@@ -246,14 +242,71 @@ void SpriteBatch::CloseOpening() {
     }
     // The same run two frames running: likely the next frame's too.
     if (drawn && run_.size() >= 2 && run_ == lastRun_) {
-        composed_.resize(static_cast<size_t>(area.w) * area.h);
-        for (int y = 0; y < area.h; ++y)
-            std::memcpy(&composed_[y * area.w], frame + (area.y + y) * pitch + area.x,
-                        static_cast<size_t>(area.w) * 4);
+        Compose(area);
         composedArea_ = area;
         composedRun_ = run_;
     }
     lastRun_.swap(run_);
+}
+
+const uint32_t* SpriteBatch::GroundRow(const SDL_Rect& area, int y) const {
+    // The first copy is opaque over all of the area (OpensFrame): no clipping to undo.
+    const Copy& g = run_.front();
+    const int sx = g.from.x + area.x - (g.x + viewport_.x);
+    const int sy = g.from.y + area.y + y - (g.y + viewport_.y);
+    return g.look.pixels + static_cast<long>(sy) * g.look.pitch + sx;
+}
+
+void SpriteBatch::Compose(const SDL_Rect& area) {
+    // Equal pixels this close together are copied with the differing ones around them: fewer
+    // runs, and a run costs more than a few pixels.
+    constexpr int kJoin = 8;
+    const int pitch = target_->pitch / 4;
+    const auto* frame = static_cast<const uint32_t*>(target_->pixels);
+    diffRows_.assign(static_cast<size_t>(area.h) + 1, 0);
+    diffSpans_.clear();
+    diffPixels_.clear();
+    for (int y = 0; y < area.h; ++y) {
+        const uint32_t* got = frame + static_cast<long>(area.y + y) * pitch + area.x;
+        const uint32_t* under = GroundRow(area, y);
+        int x = 0;
+        while (true) {
+            while (x < area.w && got[x] == under[x]) ++x;
+            if (x == area.w) break;
+            int end = x + 1;
+            for (int k = end, same = 0; k < area.w && same <= kJoin; ++k) {
+                if (got[k] == under[k]) {
+                    ++same;
+                } else {
+                    same = 0;
+                    end = k + 1;
+                }
+            }
+            diffSpans_.push_back({x, end - x});
+            diffPixels_.insert(diffPixels_.end(), got + x, got + end);
+            x = end;
+        }
+        diffRows_[static_cast<size_t>(y) + 1] = diffSpans_.size();
+    }
+}
+
+void SpriteBatch::CopyComposed(const SDL_Rect& area) {
+    const int pitch = target_->pitch / 4;
+    auto* frame = static_cast<uint32_t*>(target_->pixels);
+    const uint32_t* kept = diffPixels_.data();
+    for (int y = 0; y < area.h; ++y) {
+        uint32_t* row = frame + static_cast<long>(area.y + y) * pitch + area.x;
+        const uint32_t* under = GroundRow(area, y);
+        int x = 0;
+        for (size_t i = diffRows_[y]; i < diffRows_[static_cast<size_t>(y) + 1]; ++i) {
+            const DiffSpan& d = diffSpans_[i];
+            std::memcpy(row + x, under + x, static_cast<size_t>(d.x - x) * 4);
+            std::memcpy(row + d.x, kept, static_cast<size_t>(d.n) * 4);
+            kept += d.n;
+            x = d.x + d.n;
+        }
+        std::memcpy(row + x, under + x, static_cast<size_t>(area.w - x) * 4);
+    }
 }
 
 void SpriteBatch::DrawCopy(const Copy& c) {

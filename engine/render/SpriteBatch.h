@@ -46,6 +46,9 @@ class SpriteBatch {
     // composed once they come the same two frames running, and then copied as one: true when
     // this frame's came from that composition (tests).
     bool openingComposed() const { return composedUsed_; }
+    // The composition keeps only the pixels where it differs from the backdrop, the run's
+    // first copy: their count (tests).
+    size_t composedPixels() const { return diffPixels_.size(); }
     // Fills the rectangle with the colour before anything else is drawn, unless the first
     // quad overwrites all of it (an opaque picture drawn without blending): on the processor
     // a fill is a pass over every pixel.
@@ -73,6 +76,12 @@ class SpriteBatch {
     // the composition when the run was the composed one, and composes a run that repeats.
     void CloseOpening();
     bool OpensFrame(const PixelView& look, const SDL_Rect& from, int x, int y) const;
+    // Keeps what the run drew over its first copy in the area (target pixels).
+    void Compose(const SDL_Rect& area);
+    // Copies the composition of this frame's run, whose first copy gives the pixels under it.
+    void CopyComposed(const SDL_Rect& area);
+    // The run's first copy's pixels under row y of the area.
+    const uint32_t* GroundRow(const SDL_Rect& area, int y) const;
     // An opaque copy laying whole pixels over all of r (viewport pixels).
     static bool CopyCovers(const PixelView& look, const SDL_Rect& from, int x, int y,
                            const SDL_Rect& r);
@@ -104,7 +113,15 @@ class SpriteBatch {
     bool holding_ = false;              // the copies so far match the composed run: not drawn yet
     std::vector<Copy> run_, lastRun_;
     std::vector<Copy> composedRun_;
-    std::vector<uint32_t> composed_;  // the area's pixels after the composed run
+    // The composed run's pixels where they differ from its first copy: runs of them in each
+    // row of the area (rows y to y + 1 hold diffSpans_ from diffRows_[y] to diffRows_[y + 1]).
+    // A full frame of pixels would double what the backdrop already takes.
+    struct DiffSpan {
+        int x, n;
+    };
+    std::vector<size_t> diffRows_;
+    std::vector<DiffSpan> diffSpans_;
+    std::vector<uint32_t> diffPixels_;
     SDL_Rect composedArea_{};
     bool composedUsed_ = false;
 };

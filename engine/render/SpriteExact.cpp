@@ -120,6 +120,10 @@ int Sprite::exactLookCount() const {
     return exact_ ? exact_->count() : 0;
 }
 
+size_t Sprite::exactLookBytes() const {
+    return exact_ ? exact_->bytes() : 0;
+}
+
 void Sprite::CoverRaster(int width, int height, int& w, int& h) const {
     // The rasteriser keeps the picture's aspect: rasterise covering the size, then fit.
     const float scale =

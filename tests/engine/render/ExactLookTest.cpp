@@ -102,12 +102,14 @@ TEST_F(ExactLookTest, LooksUnusedForAWhileAreDropped) {
         sizes[1]->gameObject().SetActive(true);  // a new look: the stale ones go
         eng->RunFrame();
         EXPECT_LE(picture->exactLookCount(), c.left);
-        if (c.left > 8) EXPECT_GE(picture->exactLookCount(), 8);  // all kept
+        if (c.left > 8) {
+            EXPECT_GE(picture->exactLookCount(), 8);  // all kept
+        }
     }
 }
 
-// A large picture that is mostly clear is copied as the parts that hold something; the
-// parts must still land where the picture does.
+// A large picture that is mostly clear is copied as the parts that hold something, and keeps
+// only those; the parts must still land where the picture does.
 TEST_F(ExactLookTest, AMostlyClearFrameDrawsItsEdgesWhereTheWholePictureWould) {
     auto frame = Sprite::FromSvg(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="288">)"
@@ -122,4 +124,8 @@ TEST_F(ExactLookTest, AMostlyClearFrameDrawsItsEdgesWhereTheWholePictureWould) {
     EXPECT_PIXEL(90, 160 - 144 + 4, 255, 0, 0);  // top edge
     EXPECT_PIXEL(90, 160 + 144 - 4, 255, 0, 0);  // bottom edge
     EXPECT_PIXEL(90, 160, 0, 0, 0);              // clear inside
+    // Its untinted pixels (kept to colour it again) and the look's parts, not a second whole.
+    const size_t whole = 160 * 288 * 4;
+    EXPECT_GT(frame->exactLookBytes(), whole);
+    EXPECT_LT(frame->exactLookBytes(), whole + whole * 3 / 4);
 }

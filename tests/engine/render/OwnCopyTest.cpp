@@ -265,6 +265,10 @@ TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
         SCOPED_TRACE(i);
         draw(kept, ro, ours, steps[i]);
         EXPECT_EQ(kept.openingComposed(), steps[i].composed);
+        // It keeps what the pictures changed on the ground, not a frame of pixels.
+        if (steps[i].composed) {
+            EXPECT_LE(kept.composedPixels(), size_t{10 * 8 + 7 * 7 + 8 * 2 * 15});
+        }
         SpriteBatch once;
         draw(once, rf, fresh, steps[i]);
         EXPECT_EQ(Differences(ours, fresh), 0);
