@@ -6,6 +6,7 @@
 // tear-down in the figure: the same yardstick for the game and for the bare SDL program.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +67,12 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
             std::fwrite(buf, 1, n, out);
         if (in) std::fclose(in);
         if (out) std::fclose(out);
+    }
+    if (const char* heap = std::getenv("NV_PROBE_MALLOC")) {
+        if (FILE* f = std::fopen(heap, "w")) {
+            malloc_info(0, f);
+            std::fclose(f);
+        }
     }
     _exit(0);
 }

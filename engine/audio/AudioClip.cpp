@@ -95,7 +95,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath) {
 }
 
 AudioClip::~AudioClip() {
-    if (chunk_) Mixer::Loaded()->FreeChunk(chunk_);  // a chunk exists once the mixer does
+    // A chunk or a stream exists once the mixer does.
+    if (chunk_) Mixer::Loaded()->FreeChunk(chunk_);
+    if (stream_) Mixer::Loaded()->FreeMusic(stream_);
 }
 
 Mix_Chunk* AudioClip::chunk() {
@@ -108,6 +110,17 @@ Mix_Chunk* AudioClip::chunk() {
                    "\" for the audio device: " + Mix_GetError());
     }
     return chunk_;
+}
+
+_Mix_Music* AudioClip::stream() {
+    if (stream_ || streamFailed_) return stream_;
+    const Mixer* mix = Mixer::Loaded();
+    stream_ = mix ? mix->LoadMUS(file_.c_str()) : nullptr;
+    if (!stream_) {
+        streamFailed_ = true;
+        Log::Error("Cannot open the sound \"" + name_ + "\" to play as it goes: " + Mix_GetError());
+    }
+    return stream_;
 }
 
 }  // namespace engine

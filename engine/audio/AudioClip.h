@@ -3,6 +3,7 @@
 #include <string>
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
@@ -31,6 +32,13 @@ class AudioClip {
     // Whether it was, that is whether a device has played it.
     bool decoded() const { return chunk_ != nullptr; }
 
+    // A looping sound at least this long (music) plays from its file as it goes: decoded
+    // whole for the device, 16 seconds take 2.8 MB.
+    static constexpr float kStreamedFrom = 8;
+    // Opened to be read as it plays (engine use); nullptr if that fails.
+    _Mix_Music* stream();
+    bool streamed() const { return stream_ != nullptr; }
+
   private:
     AudioClip() = default;
 
@@ -41,6 +49,8 @@ class AudioClip {
     int channels_ = 0;
     Mix_Chunk* chunk_ = nullptr;
     bool chunkFailed_ = false;
+    _Mix_Music* stream_ = nullptr;
+    bool streamFailed_ = false;
 };
 
 using AudioClipRef = std::shared_ptr<AudioClip>;

@@ -37,6 +37,7 @@ AudioSystem::~AudioSystem() {
     if (!deviceOpen_) return;
     const Mixer* mix = Mixer::Loaded();
     mix->HaltChannel(-1);
+    mix->HaltMusic();
     mix->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -114,9 +115,20 @@ bool AudioSystem::DeviceReady() {
 }
 
 void AudioSystem::PlayOnDevice(Voice& v) {
+    const Mixer* mix = Mixer::Loaded();
+    // The mixer has one stream: a second long loop meanwhile is decoded as any sound.
+    if (v.loop && v.clip->length() >= AudioClip::kStreamedFrom && streamOwner_ == 0) {
+        if (_Mix_Music* stream = v.clip->stream()) {
+            mix->VolumeMusic(MixVolume(v.applied));
+            if (mix->PlayMusic(stream, -1) == 0) {
+                v.streamed = true;
+                streamOwner_ = v.id;
+                return;
+            }
+        }
+    }
     Mix_Chunk* chunk = v.clip->chunk();
     if (!chunk) return;
-    const Mixer* mix = Mixer::Loaded();
     int ch = mix->GroupAvailable(-1);  // a free channel, so its volume is set before it sounds
     if (ch < 0 || ch >= static_cast<int>(channelOwner_.size())) return;
     mix->Volume(ch, MixVolume(v.applied));
@@ -163,6 +175,12 @@ const AudioSystem::Voice* AudioSystem::FindVoice(int id) const {
 }
 
 void AudioSystem::HaltChannel(const Voice& v) {
+    if (v.streamed) {
+        if (streamOwner_ != v.id) return;
+        Mixer::Loaded()->HaltMusic();
+        streamOwner_ = 0;
+        return;
+    }
     // A channel may have been handed to a newer voice once this one went quiet in the mixer.
     if (v.channel < 0 || channelOwner_[v.channel] != v.id) return;
     Mixer::Loaded()->HaltChannel(v.channel);
@@ -212,7 +230,9 @@ void AudioSystem::EarlyUpdate() {
         float now = VolumeOf(v);
         if (now == v.applied) continue;
         v.applied = now;
-        if (v.channel >= 0 && channelOwner_[v.channel] == v.id)
+        if (v.streamed && streamOwner_ == v.id)
+            Mixer::Loaded()->VolumeMusic(MixVolume(now));
+        else if (v.channel >= 0 && channelOwner_[v.channel] == v.id)
             Mixer::Loaded()->Volume(v.channel, MixVolume(now));
     }
 }

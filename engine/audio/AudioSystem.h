@@ -64,6 +64,7 @@ class AudioSystem : public EngineSystem {
         float scale;
         float applied;  // volume last given to the channel
         bool waiting;   // started while the device was opening: to play once it is open
+        bool streamed = false;  // plays as the mixer's one stream (music), not on a channel
     };
     bool Finished(const Voice& v) const;
     void BeginOpening();
@@ -79,6 +80,7 @@ class AudioSystem : public EngineSystem {
 
     std::vector<Voice> voices_;
     std::vector<int> channelOwner_;  // voice id each mixer channel was last given to
+    int streamOwner_ = 0;            // voice id playing as the stream, 0 for none
     std::map<std::string, int> playedByClip_;
     int nextId_ = 1;
     int playedCount_ = 0;

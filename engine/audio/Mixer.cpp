@@ -39,8 +39,10 @@ const Mixer* Mixer::Load(std::string& why) {
         return nullptr;
     }
 #ifdef __EMSCRIPTEN__
-    table = {Mix_OpenAudio,   Mix_CloseAudio,  Mix_AllocateChannels, Mix_GroupAvailable, Mix_Volume,
-             Mix_PlayChannel, Mix_HaltChannel, Mix_LoadWAV,          Mix_FreeChunk};
+    table = {Mix_OpenAudio, Mix_CloseAudio,  Mix_AllocateChannels, Mix_GroupAvailable,
+             Mix_Volume,    Mix_PlayChannel, Mix_HaltChannel,      Mix_LoadWAV,
+             Mix_FreeChunk, Mix_LoadMUS,     Mix_FreeMusic,        Mix_PlayMusic,
+             Mix_HaltMusic, Mix_VolumeMusic};
 #else
     // Kept loaded for the rest of the run.
     void* library = dlopen(NV_MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
@@ -58,7 +60,12 @@ const Mixer* Mixer::Load(std::string& why) {
           Find(library, "Mix_PlayChannel", table.PlayChannel, failure) &&
           Find(library, "Mix_HaltChannel", table.HaltChannel, failure) &&
           Find(library, "Mix_LoadWAV", table.LoadWAV, failure) &&
-          Find(library, "Mix_FreeChunk", table.FreeChunk, failure))) {
+          Find(library, "Mix_FreeChunk", table.FreeChunk, failure) &&
+          Find(library, "Mix_LoadMUS", table.LoadMUS, failure) &&
+          Find(library, "Mix_FreeMusic", table.FreeMusic, failure) &&
+          Find(library, "Mix_PlayMusic", table.PlayMusic, failure) &&
+          Find(library, "Mix_HaltMusic", table.HaltMusic, failure) &&
+          Find(library, "Mix_VolumeMusic", table.VolumeMusic, failure))) {
         why = failure;
         return nullptr;
     }

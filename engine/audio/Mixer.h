@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
@@ -21,6 +22,11 @@ struct Mixer {
     int (*HaltChannel)(int channel);
     Mix_Chunk* (*LoadWAV)(const char* file);
     void (*FreeChunk)(Mix_Chunk* chunk);
+    _Mix_Music* (*LoadMUS)(const char* file);
+    void (*FreeMusic)(_Mix_Music* music);
+    int (*PlayMusic)(_Mix_Music* music, int loops);
+    int (*HaltMusic)();
+    int (*VolumeMusic)(int volume);
 
     // The table, the library loaded on the first call (from any thread); nullptr when it
     // cannot be, with the reason in `why`.

@@ -13,6 +13,9 @@
 namespace engine {
 namespace {
 constexpr int64_t kStaleFrames = 180;  // three seconds at 60 Hz unused: dropped
+// Looks cheap to make again that come in many variants (a streak at each angle, a flash at
+// each colour) go after a second: the balls of a volley follow each other within it.
+constexpr int64_t kBriefFrames = 60;
 // Small looks (a button, an icon, a block, a laser's beam) cost little to keep and come back
 // often (the controls hidden during a volley, an effect's sizes, the next round's laser), so
 // they stay half a minute.
@@ -153,7 +156,7 @@ void ExactRasters::ForgetOtherWindowSizes() {
 
 ExactRasters::Hit ExactRasters::Find(const RasterKey& key) {
     ForgetOtherWindowSizes();
-    if (Time::frameCount - lastSweep_ > kStaleFrames / 3) DropStale();
+    if (Time::frameCount - lastSweep_ > kBriefFrames / 3) DropStale();
     const long slot = FindSlot(key, false);
     if (slot < 0) return {};
     Look& l = looks_[static_cast<size_t>(slot)];
@@ -178,7 +181,8 @@ void ExactRasters::DropStale() {
     const int64_t now = Time::frameCount;
     lastSweep_ = now;
     auto stale = [now](const Look& l) {
-        const bool small = (l.bytes <= kSmallBytes || l.keepLong) && !l.brief;
+        if (l.brief) return now - l.lastUse > kBriefFrames;
+        const bool small = l.bytes <= kSmallBytes || l.keepLong;
         return now - l.lastUse > (small ? kSmallStaleFrames : kStaleFrames);
     };
     for (size_t i = 0; i < looks_.size(); ++i)

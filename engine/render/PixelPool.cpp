@@ -3,7 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 namespace {
@@ -33,6 +39,23 @@ int ClassOf(size_t words) {
 
 bool Pooled(int c) {
     return c < PixelPool::kClasses && ClassWords(c) * sizeof(uint32_t) <= kLargestPooled;
+}
+
+// A free block's whole pages after the one holding its link go back to the system (they read
+// as zeros when the block is next used): looks of a size no longer made (the streaks of the
+// last volley's angles) would otherwise keep theirs for good. Small blocks keep theirs: the
+// call costs more than the page or two it would give.
+void ReturnPages(void* block, size_t bytes) {
+#if defined(__linux__)
+    static const uintptr_t page = static_cast<uintptr_t>(std::max(4096L, sysconf(_SC_PAGESIZE)));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t from = (start + page) & ~(page - 1);
+    const uintptr_t to = (start + bytes) & ~(page - 1);
+    if (to >= from + 2 * page) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+    (void)block;
+    (void)bytes;
+#endif
 }
 }  // namespace
 
@@ -87,6 +110,7 @@ void PixelPool::Give(uint32_t* block, size_t words) {
         SDL_free(block);
         return;
     }
+    ReturnPages(block, ClassWords(c) * sizeof(uint32_t));
     auto* b = reinterpret_cast<FreeBlock*>(block);
     b->next = free_[c];
     free_[c] = b;

@@ -51,7 +51,9 @@ bool Keep(ExactRasters& looks, const RasterKey& key, const PixelImage& base) {
 }
 
 // Colours the base into the look and makes it: a copy of a kept base, a base not kept itself
-// (the backdrop's 8 MB at full HD are not copied).
+// (the backdrop's 8 MB at full HD are not copied). A copy is cheap to make again, and a
+// picture flashing or fading through colours (a block hit) makes one per colour: it goes
+// soon after its last use, its base stays.
 Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, PixelImage base, bool kept,
                          bool tinted) {
     PixelImage room = base;
@@ -62,7 +64,7 @@ Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, PixelImage b
                 std::copy(base.Row(y), base.Row(y) + room.width, room.Row(y));
     }
     if (room) raster::Tint(room, key.tint);
-    return Made(looks.Add(key, room), tinted);
+    return Made(looks.Add(key, room, kept), tinted);
 }
 
 // Where the untinted pixels of a look's shape are kept.

@@ -39,6 +39,19 @@ std::string VorbisId(uint8_t channels, uint32_t rate) {
     return id + std::string(14, '\0');
 }
 
+// A plain WAV of silence, 8-bit mono at 8 kHz.
+std::string SilentWav(double seconds) {
+    const uint32_t samples = static_cast<uint32_t>(seconds * 8000);
+    auto word = [](uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    return "RIFF" + word(36 + samples, 4) + "WAVEfmt " + word(16, 4) + word(1, 2) + word(1, 2) +
+           word(8000, 4) + word(8000, 4) + word(1, 2) + word(8, 2) + "data" + word(samples, 4) +
+           std::string(samples, '\x80');
+}
+
 class AudioTest : public EngineTest {
   protected:
     void SetUp() override {
@@ -249,6 +262,37 @@ TEST_F(AudioTest, DeviceBackendKeepsTheSameTiming) {
     device.StopVoice(c);
     EXPECT_EQ(device.playedCount(), 3);
     EXPECT_EQ(device.StartVoice(nullptr, 1, false, nullptr), 0);
+}
+
+// A long looping sound (music) plays from its file as it goes instead of decoded whole. The
+// mixer has one stream: a second long loop meanwhile is decoded, and once the first stops the
+// stream serves again.
+TEST_F(AudioTest, ALongLoopPlaysFromItsFileAsItGoes) {
+    const std::string file = testing::TempDir() + "/long_loop.wav";
+    std::ofstream(file, std::ios::binary) << SilentWav(AudioClip::kStreamedFrom + 1);
+    auto music = AudioClip::LoadFile(file), other = AudioClip::LoadFile(file);
+    ASSERT_TRUE(music && other);
+    LogCapture log;
+    AudioSystem device(true);
+    int a = device.StartVoice(music, 0.3f, true, nullptr);
+    device.WaitForDevice();
+    if (device.silent())
+        GTEST_SKIP() << "no audio device: "
+                     << (log.entries().empty() ? "" : log.entries()[0].message);
+    EXPECT_TRUE(music->streamed());
+    EXPECT_FALSE(music->decoded());
+    int b = device.StartVoice(other, 1, true, nullptr);
+    EXPECT_TRUE(other->decoded());
+    EXPECT_FALSE(other->streamed());
+    device.StartVoice(half, 1, true, nullptr);  // short: decoded as ever
+    EXPECT_FALSE(half->streamed());
+    RunRealSeconds(0.1);
+    device.EarlyUpdate();
+    EXPECT_TRUE(device.IsPlaying(a));
+    device.StopVoice(a);
+    device.StopVoice(b);
+    device.StartVoice(other, 1, true, nullptr);
+    EXPECT_TRUE(other->streamed());
 }
 
 }  // namespace
