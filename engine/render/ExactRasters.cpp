@@ -16,9 +16,10 @@ constexpr int64_t kStaleFrames = 180;  // three seconds at 60 Hz unused: dropped
 // Looks cheap to make again that come in many variants (a streak at each angle, a flash at
 // each colour) go after a second: the balls of a volley follow each other within it.
 constexpr int64_t kBriefFrames = 60;
-// Small looks (a button, an icon, a block, a laser's beam) cost little to keep and come back
-// often (the controls hidden during a volley, an effect's sizes, the next round's laser), so
-// they stay half a minute.
+// Small pictures (a button, an icon, a block) cost little to keep and come back often (the
+// controls hidden during a volley, an effect's sizes, the next round's laser), so their
+// untinted pixels and other small looks stay half a minute; a coloured copy of those pixels
+// is brief.
 constexpr int64_t kSmallStaleFrames = 1800;
 constexpr size_t kSmallBytes = size_t{256} << 10;
 constexpr size_t kMostLooks = 1024;    // per picture: a volley of streaks uses one per angle step
@@ -336,15 +337,23 @@ bool ExactRasters::ColourAtDrawTime(const RasterKey& missing, bool costly) {
     return recoloured_.AllWithin(Time::frameCount, kChurnFrames);
 }
 
-bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing) {
+bool ExactRasters::SizeMisses::Churning(const RasterKey& missing) {
     const int64_t now = Time::frameCount;
-    const bool newSize = missing.width != lastMissWidth_ || missing.height != lastMissHeight_;
-    lastMissWidth_ = missing.width;
-    lastMissHeight_ = missing.height;
+    const bool newSize = missing.width != width || missing.height != height;
+    width = missing.width;
+    height = missing.height;
     // Many sizes in one frame are many pictures of one kind (a scene being built), not one
     // changing: a frame counts once.
-    if (newSize && resized_.last() != now) resized_.Note(now);
-    return resized_.AllWithin(now, kResizeFrames);
+    if (newSize && frames.last() != now) frames.Note(now);
+    return frames.AllWithin(now, kResizeFrames);
+}
+
+bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing) {
+    return largeMisses_.Churning(missing);
+}
+
+bool ExactRasters::SizeChurns(const RasterKey& missing) {
+    return smallMisses_.Churning(missing);
 }
 
 namespace raster {

@@ -93,6 +93,10 @@ class ExactRasters {
     // Called when a look is missing: true while the picture's drawn size keeps changing (a
     // panel popping in), when it is better drawn scaled from a shared raster until it settles.
     bool ScaleAtDrawTime(const RasterKey& missing);
+    // Called when a small look is missing: true while the picture keeps being asked for new
+    // sizes (a button pulsing, a laser block's glow), when each size serves a frame or two
+    // and is not worth an untinted copy or a long stay.
+    bool SizeChurns(const RasterKey& missing);
     void Clear();
     int count() const { return static_cast<int>(live_); }
     size_t bytes() const { return bytes_; }
@@ -150,8 +154,14 @@ class ExactRasters {
     std::vector<long> index_;  // slot + 1, or 0 for none; a power of two long
     Changes<16> recoloured_;  // new colours asked for
     uint32_t lastMissTint_ = 0xFFFFFFFF;
-    Changes<2> resized_;  // frames in which a new size was asked for
-    int lastMissWidth_ = 0, lastMissHeight_ = 0;
+    // Frames in which a new size was asked for, of large looks and of small ones apart: a
+    // small button pulsing must not keep a large panel of the same picture drawn scaled.
+    struct SizeMisses {
+        Changes<2> frames;
+        int width = 0, height = 0;
+        bool Churning(const RasterKey& missing);
+    };
+    SizeMisses largeMisses_, smallMisses_;
     size_t bytes_ = 0;
     int windowSize_ = -1;    // the window size version the looks were made for
     int64_t lastSweep_ = 0;  // frame of the last sweep for stale looks

@@ -51,11 +51,10 @@ bool Keep(ExactRasters& looks, const RasterKey& key, const PixelImage& base) {
 }
 
 // Colours the base into the look and makes it: a copy of a kept base, a base not kept itself
-// (the backdrop's 8 MB at full HD are not copied). A copy is cheap to make again, and a
-// picture flashing or fading through colours (a block hit) makes one per colour: it goes
-// soon after its last use, its base stays.
+// (the backdrop's 8 MB at full HD are not copied). `brief`: cheap to make again or of a
+// passing size, it goes soon after its last use (see ExactRasters::Add).
 Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, PixelImage base, bool kept,
-                         bool tinted) {
+                         bool brief, bool tinted) {
     PixelImage room = base;
     if (kept) {
         room = looks.Room(base.width, base.height);
@@ -64,7 +63,7 @@ Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, PixelImage b
                 std::copy(base.Row(y), base.Row(y) + room.width, room.Row(y));
     }
     if (room) raster::Tint(room, key.tint);
-    return Made(looks.Add(key, room, kept), tinted);
+    return Made(looks.Add(key, room, brief), tinted);
 }
 
 // Where the untinted pixels of a look's shape are kept.
@@ -75,8 +74,10 @@ RasterKey UntintedKey(RasterKey key) {
 
 // The look already made for the key, or its white one while the colour keeps changing (then
 // the key becomes the white one, to be made), or nothing while a large picture's size keeps
-// changing (drawn scaled meanwhile). False when the look is to be made.
-bool FindLook(ExactRasters& looks, RasterKey& key, bool large, Sprite::ExactLook& found) {
+// changing (drawn scaled meanwhile). False when the look is to be made; `churning` then says
+// whether a small picture's size keeps changing.
+bool FindLook(ExactRasters& looks, RasterKey& key, bool large, Sprite::ExactLook& found,
+              bool& churning) {
     if (const auto hit = looks.Find(key)) {
         found = Made(hit, true);
         return true;
@@ -91,7 +92,9 @@ bool FindLook(ExactRasters& looks, RasterKey& key, bool large, Sprite::ExactLook
         key = white;
     }
     found = {};
-    return large && looks.ScaleAtDrawTime(key);
+    if (large) return looks.ScaleAtDrawTime(key);
+    churning = looks.SizeChurns(key);
+    return false;
 }
 }  // namespace
 
@@ -186,7 +189,9 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
     // of a wide picture costs a large raster.
     int rasterW = width, rasterH = height;
     if (isVector() && width_ > 0 && height_ > 0) CoverRaster(width, height, rasterW, rasterH);
-    if (ExactLook found; FindLook(looks, key, Large(rasterW, rasterH), found)) return found;
+    const bool large = Large(rasterW, rasterH);
+    bool churning = false;  // a block's pulse comes back with every hit: its sizes are kept
+    if (ExactLook found; FindLook(looks, key, large, found, churning)) return found;
     const RasterKey baseKey = UntintedKey(key);
     PixelImage base = looks.FindBase(baseKey);
     bool kept = static_cast<bool>(base);
@@ -194,9 +199,12 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
         base = WholeAt(looks, width, height);
         if (!base) return {};
         raster::Mirror(base, mirrorX, mirrorY);
-        kept = Keep(looks, baseKey, base);
+        // A picture fitted from its kept whole raster (a thin beam at each width as it fades)
+        // is cheap to fit again: no untinted copy of each width.
+        kept = !large && Keep(looks, baseKey, base);
     }
-    return Finish(looks, key, base, kept, key.tint == TintBytes(tint));
+    const bool refitted = large && !Large(width, height);
+    return Finish(looks, key, base, kept, kept || refitted, key.tint == TintBytes(tint));
 }
 
 Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Color tint) {
@@ -210,7 +218,8 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
                   TintBytes(tint),
                   kSliced,
                   {s.sourceWidth, s.sourceHeight, s.left, s.right, s.top, s.bottom}};
-    if (ExactLook found; FindLook(looks, key, Large(width, height), found)) return found;
+    bool churning = false;
+    if (ExactLook found; FindLook(looks, key, Large(width, height), found, churning)) return found;
     const RasterKey baseKey = UntintedKey(key);
     PixelImage base = looks.FindBase(baseKey);
     bool kept = static_cast<bool>(base);
@@ -239,9 +248,11 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
             for (int i = 0; i < 3; ++i)
                 raster::Stretch(source, xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j], base,
                                 xd[i], yd[j], xd[i + 1] - xd[i], yd[j + 1] - yd[j]);
-        kept = Keep(looks, baseKey, base);
+        // A control pulsing in size (the fast-forward button) passes through a size a frame:
+        // sliced again from the kept source when it comes back, not kept sliced.
+        kept = !churning && Keep(looks, baseKey, base);
     }
-    return Finish(looks, key, base, kept, key.tint == TintBytes(tint));
+    return Finish(looks, key, base, kept, kept || churning, key.tint == TintBytes(tint));
 }
 
 Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Color tint,
@@ -256,7 +267,8 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
     boxHeight = static_cast<int>(std::ceil(width * s + height * c)) + 2;
     ExactRasters& looks = exact();
     RasterKey key{boxWidth, boxHeight, TintBytes(tint), kTurned, {width, height, step}};
-    if (ExactLook found; FindLook(looks, key, false, found)) return found;
+    bool churning = false;  // a streak's look is brief whatever its size
+    if (ExactLook found; FindLook(looks, key, false, found, churning)) return found;
     RasterKey sourceKey{width, height, 0, kWhole, {}};
     PixelImage source = looks.FindBase(sourceKey);
     if (!source) {
