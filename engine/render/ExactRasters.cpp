@@ -14,8 +14,8 @@ namespace engine {
 namespace {
 constexpr int64_t kStaleFrames = 180;  // three seconds at 60 Hz unused: dropped
 // Looks cheap to make again that come in many variants (a streak at each angle, a flash at
-// each colour) go after a second: the balls of a volley follow each other within it.
-constexpr int64_t kBriefFrames = 60;
+// each colour) go after half a second: the balls of a volley follow each other 0.04 s apart.
+constexpr int64_t kBriefFrames = 30;
 // Small pictures (a button, an icon, a block) cost little to keep and come back often (the
 // controls hidden during a volley, an effect's sizes, the next round's laser), so their
 // untinted pixels and other small looks stay half a minute; a coloured copy of those pixels

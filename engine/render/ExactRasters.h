@@ -75,8 +75,8 @@ class ExactRasters {
     // Makes the look from the room's pixels, taking the room. Looks with no translucent pixel
     // are marked opaque (copied as rows, not blended).
     // `brief`: a look cheap to make again that comes in many variants (a streak at each
-    // angle, a copy of a kept base in a passing colour) goes a second after its last use, so
-    // they do not pile up.
+    // angle, a copy of a kept base in a passing colour) goes half a second after its last use,
+    // so they do not pile up.
     Hit Add(const RasterKey& key, PixelImage& room, bool brief = false);
     // The untinted pixels of a variant at a size, kept to tint again without rasterising
     // (nullptr pixels when there are none).
@@ -111,7 +111,7 @@ class ExactRasters {
         int renderer = -1;
         PixelImage own;              // pixels from the pool
         bool keepLong = false;       // stays as long as a small look
-        bool brief = false;          // goes a second after its last use
+        bool brief = false;          // goes half a second after its last use
         PixelSpan* spans = nullptr;  // from the pool too, `spanWords` words
         int spanCount = 0;
         size_t spanWords = 0;

@@ -220,6 +220,9 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
                   {s.sourceWidth, s.sourceHeight, s.left, s.right, s.top, s.bottom}};
     bool churning = false;
     if (ExactLook found; FindLook(looks, key, Large(width, height), found, churning)) return found;
+    // A control pulsing in size (the fast-forward button) passes through a size a frame, at a
+    // new slicing size too: drawn scaled meanwhile, as a large panel popping in is.
+    if (churning) return {};
     const RasterKey baseKey = UntintedKey(key);
     PixelImage base = looks.FindBase(baseKey);
     bool kept = static_cast<bool>(base);
@@ -248,11 +251,9 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
             for (int i = 0; i < 3; ++i)
                 raster::Stretch(source, xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j], base,
                                 xd[i], yd[j], xd[i + 1] - xd[i], yd[j + 1] - yd[j]);
-        // A control pulsing in size (the fast-forward button) passes through a size a frame:
-        // sliced again from the kept source when it comes back, not kept sliced.
-        kept = !churning && Keep(looks, baseKey, base);
+        kept = Keep(looks, baseKey, base);
     }
-    return Finish(looks, key, base, kept, kept || churning, key.tint == TintBytes(tint));
+    return Finish(looks, key, base, kept, kept, key.tint == TintBytes(tint));
 }
 
 Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Color tint,

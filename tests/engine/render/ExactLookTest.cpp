@@ -108,26 +108,25 @@ TEST_F(ExactLookTest, LooksUnusedForAWhileAreDropped) {
     }
 }
 
-// A sliced control pulsing in size (a pixel a frame) keeps no untinted copy of each size, and
-// once it rests what it passed through goes within two seconds instead of half a minute.
-TEST_F(ExactLookTest, APulsingSlicedControlDoesNotKeepEverySizeItPassedThrough) {
+// A sliced control pulsing in size (a pixel a frame) gets no look for each size it passes
+// through: once its size is seen changing it is drawn scaled (as a large panel popping in),
+// and once it rests it gets its look again.
+TEST_F(ExactLookTest, APulsingSlicedControlGetsNoLookForEachSize) {
     auto pill = Sprite::FromSvg(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32">)"
         R"(<rect x="1" y="1" width="62" height="30" rx="15" fill="#ffffff"/></svg>)",
         "pill");
     ASSERT_TRUE(pill);
     const Sprite::Slices slices{64, 32, 16, 16, 16, 16};
-    size_t looks = 0;
+    int made = 0;
     for (int i = 0; i < 30; ++i) {
         eng->RunFrame();
-        ASSERT_TRUE(pill->ExactSliced(80 + i, 40 + i, slices, Color::White()));
-        looks += size_t{4} * (80 + i) * (40 + i);
+        made += static_cast<bool>(pill->ExactSliced(80 + i, 40 + i, slices, Color::White()));
     }
-    // The source raster, and untinted copies of the first two sizes only (before it shows).
-    EXPECT_LE(pill->exactLookBytes(), looks + 64 * 32 * 4 + 2 * 81 * 41 * 4);
-    eng->RunFrames(130);
-    ASSERT_TRUE(pill->ExactSliced(80, 40, slices, Color::White()));
-    EXPECT_LE(pill->exactLookCount(), 4);
+    EXPECT_LE(made, 2);  // the sizes before it was seen changing
+    EXPECT_LE(pill->exactLookCount(), 5);
+    eng->RunFrames(20);
+    EXPECT_TRUE(pill->ExactSliced(80, 40, slices, Color::White()));
 }
 
 // A large picture that is mostly clear is copied as the parts that hold something, and keeps
