@@ -112,7 +112,7 @@ Mix_Chunk* AudioClip::chunk() {
     return chunk_;
 }
 
-_Mix_Music* AudioClip::stream() {
+Mix_Music* AudioClip::stream() {
     if (stream_ || streamFailed_) return stream_;
     const Mixer* mix = Mixer::Loaded();
     stream_ = mix ? mix->LoadMUS(file_.c_str()) : nullptr;

@@ -118,7 +118,7 @@ void AudioSystem::PlayOnDevice(Voice& v) {
     const Mixer* mix = Mixer::Loaded();
     // The mixer has one stream: a second long loop meanwhile is decoded as any sound.
     if (v.loop && v.clip->length() >= AudioClip::kStreamedFrom && streamOwner_ == 0) {
-        if (_Mix_Music* stream = v.clip->stream()) {
+        if (Mix_Music* stream = v.clip->stream()) {
             mix->VolumeMusic(MixVolume(v.applied));
             if (mix->PlayMusic(stream, -1) == 0) {
                 v.streamed = true;

@@ -294,7 +294,7 @@ void ExactRasters::KeepSpansOnly(Look& look, const PixelImage& room) {
         s.id = NewPixelsId();
     }
     Discard(look.own);
-    look.own = {parts, static_cast<int>(words), static_cast<int>(words), 1};
+    look.own = {parts, static_cast<int>(words), static_cast<int>(words), 1};  // one row: all
     look.pixels.pixels = parts;
     look.pixels.pitch = 0;
     look.bytes = words * 4;
@@ -348,12 +348,8 @@ bool ExactRasters::SizeMisses::Churning(const RasterKey& missing) {
     return frames.AllWithin(now, kResizeFrames);
 }
 
-bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing) {
-    return largeMisses_.Churning(missing);
-}
-
-bool ExactRasters::SizeChurns(const RasterKey& missing) {
-    return smallMisses_.Churning(missing);
+bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing, bool large) {
+    return (large ? largeMisses_ : smallMisses_).Churning(missing);
 }
 
 namespace raster {

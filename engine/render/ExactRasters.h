@@ -91,12 +91,10 @@ class ExactRasters {
     // `costly`: the look would be rasterised again (no untinted pixels kept for it).
     bool ColourAtDrawTime(const RasterKey& missing, bool costly = false);
     // Called when a look is missing: true while the picture's drawn size keeps changing (a
-    // panel popping in), when it is better drawn scaled from a shared raster until it settles.
-    bool ScaleAtDrawTime(const RasterKey& missing);
-    // Called when a small look is missing: true while the picture keeps being asked for new
-    // sizes (a button pulsing, a laser block's glow), when each size serves a frame or two
-    // and is not worth an untinted copy or a long stay.
-    bool SizeChurns(const RasterKey& missing);
+    // panel popping in, a button pulsing), when it is better drawn scaled from a shared
+    // raster until it settles. Large and small looks are watched apart: a small button
+    // pulsing must not keep a large panel of the same picture drawn scaled.
+    bool ScaleAtDrawTime(const RasterKey& missing, bool large);
     void Clear();
     int count() const { return static_cast<int>(live_); }
     size_t bytes() const { return bytes_; }
@@ -154,8 +152,7 @@ class ExactRasters {
     std::vector<long> index_;  // slot + 1, or 0 for none; a power of two long
     Changes<16> recoloured_;  // new colours asked for
     uint32_t lastMissTint_ = 0xFFFFFFFF;
-    // Frames in which a new size was asked for, of large looks and of small ones apart: a
-    // small button pulsing must not keep a large panel of the same picture drawn scaled.
+    // Frames in which a new size was asked for, of large looks and of small ones apart.
     struct SizeMisses {
         Changes<2> frames;
         int width = 0, height = 0;

@@ -73,11 +73,10 @@ RasterKey UntintedKey(RasterKey key) {
 }
 
 // The look already made for the key, or its white one while the colour keeps changing (then
-// the key becomes the white one, to be made), or nothing while a large picture's size keeps
-// changing (drawn scaled meanwhile). False when the look is to be made; `churning` then says
-// whether a small picture's size keeps changing.
-bool FindLook(ExactRasters& looks, RasterKey& key, bool large, Sprite::ExactLook& found,
-              bool& churning) {
+// the key becomes the white one, to be made), or nothing while the picture's size keeps
+// changing and it `scales` (drawn scaled meanwhile). False when the look is to be made.
+bool FindLook(ExactRasters& looks, RasterKey& key, bool large, bool scales,
+              Sprite::ExactLook& found) {
     if (const auto hit = looks.Find(key)) {
         found = Made(hit, true);
         return true;
@@ -92,9 +91,7 @@ bool FindLook(ExactRasters& looks, RasterKey& key, bool large, Sprite::ExactLook
         key = white;
     }
     found = {};
-    if (large) return looks.ScaleAtDrawTime(key);
-    churning = looks.SizeChurns(key);
-    return false;
+    return scales && looks.ScaleAtDrawTime(key, large);
 }
 }  // namespace
 
@@ -189,9 +186,10 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
     // of a wide picture costs a large raster.
     int rasterW = width, rasterH = height;
     if (isVector() && width_ > 0 && height_ > 0) CoverRaster(width, height, rasterW, rasterH);
+    // Small ones are not drawn scaled: a block's hit pulse comes back with every hit, its
+    // sizes are worth keeping.
     const bool large = Large(rasterW, rasterH);
-    bool churning = false;  // a block's pulse comes back with every hit: its sizes are kept
-    if (ExactLook found; FindLook(looks, key, large, found, churning)) return found;
+    if (ExactLook found; FindLook(looks, key, large, large, found)) return found;
     const RasterKey baseKey = UntintedKey(key);
     PixelImage base = looks.FindBase(baseKey);
     bool kept = static_cast<bool>(base);
@@ -218,11 +216,9 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
                   TintBytes(tint),
                   kSliced,
                   {s.sourceWidth, s.sourceHeight, s.left, s.right, s.top, s.bottom}};
-    bool churning = false;
-    if (ExactLook found; FindLook(looks, key, Large(width, height), found, churning)) return found;
     // A control pulsing in size (the fast-forward button) passes through a size a frame, at a
     // new slicing size too: drawn scaled meanwhile, as a large panel popping in is.
-    if (churning) return {};
+    if (ExactLook found; FindLook(looks, key, Large(width, height), true, found)) return found;
     const RasterKey baseKey = UntintedKey(key);
     PixelImage base = looks.FindBase(baseKey);
     bool kept = static_cast<bool>(base);
@@ -268,8 +264,7 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
     boxHeight = static_cast<int>(std::ceil(width * s + height * c)) + 2;
     ExactRasters& looks = exact();
     RasterKey key{boxWidth, boxHeight, TintBytes(tint), kTurned, {width, height, step}};
-    bool churning = false;  // a streak's look is brief whatever its size
-    if (ExactLook found; FindLook(looks, key, false, found, churning)) return found;
+    if (ExactLook found; FindLook(looks, key, false, false, found)) return found;
     RasterKey sourceKey{width, height, 0, kWhole, {}};
     PixelImage source = looks.FindBase(sourceKey);
     if (!source) {

@@ -95,24 +95,23 @@ void Image::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Re
         }
     // Upright, on the processor: each slice stretched and coloured by the engine from the
     // picture's raster (a panel popping in, a control pulsing).
-    if (const PixelView& pixels = pic->texturePixels(); upright && pixels) {
-        auto cut = [](float at, int size) {
-            return std::clamp(static_cast<int>(std::lround(at * size)), 0, size);
-        };
-        const int cx[4] = {cut(us[0], pixels.width), cut(us[1], pixels.width),
-                           cut(us[2], pixels.width), cut(us[3], pixels.width)};
-        const int cy[4] = {cut(vs[0], pixels.height), cut(vs[1], pixels.height),
-                           cut(vs[2], pixels.height), cut(vs[3], pixels.height)};
-        bool drawn = true;
-        for (int j = 0; j < 3 && drawn; ++j)
-            for (int i = 0; i < 3 && drawn; ++i) {
-                if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+    if (const PixelView& pixels = pic->texturePixels();
+        upright && pixels && draw.batch->writesPixels()) {
+        int cx[4], cy[4];  // the cuts in the raster's pixels
+        for (int k = 0; k < 4; ++k) {
+            cx[k] =
+                std::clamp(static_cast<int>(std::lround(us[k] * pixels.width)), 0, pixels.width);
+            cy[k] =
+                std::clamp(static_cast<int>(std::lround(vs[k] * pixels.height)), 0, pixels.height);
+        }
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
                 const int sw = cx[i + 1] - cx[i], sh = cy[j] - cy[j + 1];
-                if (sw <= 0 || sh <= 0) continue;
-                drawn = draw.batch->DrawScaled(pixels.Part(cx[i], cy[j + 1], sw, sh),
-                                               corner[j + 1][i], corner[j][i + 1], c);
+                if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || sw <= 0 || sh <= 0) continue;
+                draw.batch->DrawScaled(pixels.Part(cx[i], cy[j + 1], sw, sh), corner[j + 1][i],
+                                       corner[j][i + 1], c);
             }
-        if (drawn) return;
+        return;
     }
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
