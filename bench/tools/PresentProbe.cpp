@@ -50,7 +50,13 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     if (++presents == at)
         if (const char* shot = std::getenv("NV_PROBE_SHOT")) SaveFrame(renderer, shot);
     real(renderer);
-    if (presents < at) return;
+    // NV_PROBE_EVERY=N: also a line each N presents before then, to find a peak.
+    static long every = [] {
+        const char* v = std::getenv("NV_PROBE_EVERY");
+        return v ? std::max(0L, std::atol(v)) : 0L;
+    }();
+    const bool sample = every > 0 && presents % every == 0;
+    if (presents < at && !sample) return;
     if (const char* report = std::getenv("NV_PROBE_REPORT")) {
         if (FILE* f = std::fopen(report, "a")) {
             std::fprintf(f, "present %ld VmRSS %ld kB VmHWM %ld kB\n", presents, StatusKb("VmRSS"),
@@ -58,6 +64,7 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
             std::fclose(f);
         }
     }
+    if (presents < at) return;
     if (const char* smaps = std::getenv("NV_PROBE_SMAPS")) {
         FILE* in = std::fopen("/proc/self/smaps", "r");
         FILE* out = std::fopen(smaps, "w");

@@ -262,6 +262,8 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
         } else {
             look.spanWords = 0;
         }
+    } else if (look.own && opaque && look.bytes > kSmallBytes) {
+        KeepRunsOnly(look);
     }
     if (!look.own) Discard(room);
     room = {};
@@ -297,6 +299,22 @@ void ExactRasters::KeepSpansOnly(Look& look, const PixelImage& room) {
     look.own = {parts, static_cast<int>(words), static_cast<int>(words), 1};  // one row: all
     look.pixels.pixels = parts;
     look.pixels.pitch = 0;
+    look.bytes = words * 4;
+}
+
+void ExactRasters::KeepRunsOnly(Look& look) {
+    // Filling a run costs about what copying its pixels does once it is a few pixels long.
+    constexpr size_t kShortestMeanRun = 8;
+    const size_t words = raster::RunWords(look.own);
+    if (words * kShortestMeanRun > 2 * Words(look.own)) return;
+    uint32_t* runs = PixelPool::Shared().Take(words);
+    if (!runs) return;  // the pixels serve
+    raster::WriteRuns(look.own, runs);
+    Discard(look.own);
+    look.own = {runs, static_cast<int>(words), static_cast<int>(words), 1};  // one row: all
+    look.pixels.pixels = nullptr;
+    look.pixels.pitch = 0;
+    look.pixels.runs = runs;
     look.bytes = words * 4;
 }
 
@@ -554,6 +572,30 @@ bool Opaque(const PixelImage& image) {
             if ((row[x] >> 24) != 0xFF) return false;
     }
     return true;
+}
+
+size_t RunWords(const PixelImage& image) {
+    size_t runs = 0;
+    for (int y = 0; y < image.height; ++y) {
+        const Uint32* row = image.Row(y);
+        runs += 1;
+        for (int x = 1; x < image.width; ++x) runs += row[x] != row[x - 1];
+    }
+    return static_cast<size_t>(image.height) + 1 + 2 * runs;
+}
+
+void WriteRuns(const PixelImage& image, uint32_t* out) {
+    uint32_t at = static_cast<uint32_t>(image.height) + 1;
+    for (int y = 0; y < image.height; ++y) {
+        out[y] = at;
+        const Uint32* row = image.Row(y);
+        for (int x = 1; x <= image.width; ++x)
+            if (x == image.width || row[x] != row[x - 1]) {
+                out[at++] = row[x - 1];
+                out[at++] = static_cast<uint32_t>(x);
+            }
+    }
+    out[image.height] = at;
 }
 
 bool Spans(const PixelImage& image, PixelSpans& spans) {

@@ -60,8 +60,8 @@ class ExactRasters {
 
     struct Hit {
         SDL_Texture* texture = nullptr;    // a look SDL draws
-        PixelView pixels;                  // or one the engine copies itself
-                                           // (no rows, pitch 0, when kept as its spans)
+        PixelView pixels;                  // or one the engine copies itself (no rows, pitch
+                                           // 0, when kept as its spans or its runs)
         const PixelSpan* spans = nullptr;  // the parts to copy; nullptr: all of it
         int spanCount = 0;
         explicit operator bool() const { return texture || pixels; }
@@ -120,6 +120,9 @@ class ExactRasters {
     void DropStale();
     // Keeps only the spans' pixels of an own look: a frame round the board is mostly clear.
     void KeepSpansOnly(Look& look, const PixelImage& room);
+    // Keeps a large opaque own look as runs of one colour (see PixelView::runs) when its rows
+    // are few of them: a backdrop's gradient is 8 MB of pixels at full HD, 0.3 MB of runs.
+    void KeepRunsOnly(Look& look);
     void ForgetOtherWindowSizes();
     void Release(Look& look);
     void Forget(size_t slot);  // releases the look there and frees its slot
@@ -179,6 +182,10 @@ void Stretch(const PixelImage& src, int sx, int sy, int sw, int sh, const PixelI
              int dy, int dw, int dh);
 void Mirror(const PixelImage& image, bool horizontal, bool vertical);
 bool Opaque(const PixelImage& image);
+// The words the picture takes kept as runs of one colour in each row (PixelView::runs), and
+// those words, written into `out`.
+size_t RunWords(const PixelImage& image);
+void WriteRuns(const PixelImage& image, uint32_t* out);
 // The parts of a large, mostly clear picture that hold anything, as few rectangles of whole
 // tiles, into `out`; false when copying it whole costs about the same.
 bool Spans(const PixelImage& image, PixelSpans& out);

@@ -1,5 +1,7 @@
 #include "engine/render/PixelBlend.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 #include <emmintrin.h>
 #define NV_BLEND_SSE2 1
@@ -85,6 +87,20 @@ void Row(const uint32_t* src, uint32_t* dst, int w) {
 }
 #endif
 }  // namespace
+
+void ReadRow(const PixelView& view, int y, int x, int n, uint32_t* out) {
+    if (view.pixels) {
+        std::copy_n(view.pixels + static_cast<long>(y) * view.pitch + x, n, out);
+        return;
+    }
+    const uint32_t* run = view.runs + view.runs[y];
+    while (static_cast<int>(run[1]) <= x) run += 2;  // the run holding column x
+    for (int at = x, end = x + n; at < end; run += 2) {
+        const int to = std::min(static_cast<int>(run[1]), end);
+        std::fill(out + (at - x), out + (to - x), run[0]);
+        at = to;
+    }
+}
 
 void StretchSteps(int size, int span, int first, int count, bool mirrored, int* out) {
     // Centre to centre: source position (i + 0.5) * size / span - 0.5, held inside the picture.

@@ -13,8 +13,12 @@ struct PixelView {
     // Names pixels that never change while they live (0: pixels that may change, as a glyph
     // page's): equal ids, equal pixels.
     uint64_t id = 0;
-    explicit operator bool() const { return pixels != nullptr; }
-    // The w x h pixels from (x, y) on, as a picture of their own.
+    // Or, with `pixels` nullptr, opaque rows kept as runs of one colour (a large gradient
+    // takes a few dozen a row): row y's runs go from word runs[y] of this array to word
+    // runs[y + 1], each two words, its colour and the column after it. Read with ReadRow.
+    const uint32_t* runs = nullptr;
+    explicit operator bool() const { return pixels != nullptr || runs != nullptr; }
+    // The w x h pixels from (x, y) on, as a picture of their own (a view with rows of pixels).
     PixelView Part(int x, int y, int w, int h) const {
         PixelView part = *this;
         part.pixels = pixels + static_cast<long>(y) * pitch + x;
@@ -34,6 +38,9 @@ struct PixelImage {
 };
 
 namespace blend {
+// Row y's n pixels from column x on, into out, from either kind of view; they are inside it.
+void ReadRow(const PixelView& view, int y, int x, int n, uint32_t* out);
+
 // Blends w x h source pixels over the destination's (same channel order; the destination's
 // top byte may be unused), giving the very bytes SDL's own unscaled blend gives on this
 // machine, several pixels at a time where SDL takes one. Pitches are in words.

@@ -188,13 +188,29 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
                              Color color) {
     const SDL_Color c = ColorBytes(color);
     if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return CopyPixels(look, from, x, y);
-    const Vec2 a{static_cast<float>(x), static_cast<float>(y)};
-    return DrawScaled(look.Part(from.x, from.y, from.w, from.h), a,
-                      a + Vec2{static_cast<float>(from.w), static_cast<float>(from.h)}, color);
+    if (!target_ || !look) return false;
+    // Only what the look holds, as a plain copy takes it.
+    int sx = from.x, sy = from.y, dx = x, dy = y, w = from.w, h = from.h;
+    Trim(sx, dx, w, look.width, dx, dx + w);
+    Trim(sy, dy, h, look.height, dy, dy + h);
+    if (w <= 0 || h <= 0) return true;
+    const Vec2 at{static_cast<float>(dx), static_cast<float>(dy)};
+    if (look.pixels)
+        return DrawScaled(look.Part(sx, sy, w, h), at,
+                          at + Vec2{static_cast<float>(w), static_cast<float>(h)}, color);
+    // Rows kept as runs: each as a picture of its own, the same at one to one.
+    if (row_.size() < static_cast<size_t>(w)) row_.resize(static_cast<size_t>(w));
+    for (int r = 0; r < h; ++r) {
+        blend::ReadRow(look, sy + r, sx, w, row_.data());
+        const Vec2 left{at.x, at.y + r};
+        DrawScaled({row_.data(), w, w, 1, look.opaque}, left,
+                   left + Vec2{static_cast<float>(w), 1.0f}, color);
+    }
+    return true;
 }
 
 bool SpriteBatch::DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color color) {
-    if (!target_ || !picture) return false;
+    if (!target_ || !picture.pixels) return false;  // runs are read a row at a time
     const SDL_Color c = ColorBytes(color);
     if (c.a == 0) return true;
     CloseOpening();
@@ -249,11 +265,15 @@ void SpriteBatch::CloseOpening() {
     lastRun_.swap(run_);
 }
 
-const uint32_t* SpriteBatch::GroundRow(const SDL_Rect& area, int y) const {
+const uint32_t* SpriteBatch::GroundRow(const SDL_Rect& area, int y, uint32_t* room) const {
     // The first copy is opaque over all of the area (OpensFrame): no clipping to undo.
     const Copy& g = run_.front();
     const int sx = g.from.x + area.x - (g.x + viewport_.x);
     const int sy = g.from.y + area.y + y - (g.y + viewport_.y);
+    if (!g.look.pixels) {
+        blend::ReadRow(g.look, sy, sx, area.w, room);
+        return room;
+    }
     return g.look.pixels + static_cast<long>(sy) * g.look.pitch + sx;
 }
 
@@ -266,9 +286,10 @@ void SpriteBatch::Compose(const SDL_Rect& area) {
     diffRows_.assign(static_cast<size_t>(area.h) + 1, 0);
     diffSpans_.clear();
     diffPixels_.clear();
+    if (row_.size() < static_cast<size_t>(area.w)) row_.resize(static_cast<size_t>(area.w));
     for (int y = 0; y < area.h; ++y) {
         const uint32_t* got = frame + static_cast<long>(area.y + y) * pitch + area.x;
-        const uint32_t* under = GroundRow(area, y);
+        const uint32_t* under = GroundRow(area, y, row_.data());
         int x = 0;
         while (true) {
             while (x < area.w && got[x] == under[x]) ++x;
@@ -296,7 +317,16 @@ void SpriteBatch::CopyComposed(const SDL_Rect& area) {
     const uint32_t* kept = diffPixels_.data();
     for (int y = 0; y < area.h; ++y) {
         uint32_t* row = frame + static_cast<long>(area.y + y) * pitch + area.x;
-        const uint32_t* under = GroundRow(area, y);
+        if (!run_.front().look.pixels) {
+            // Runs are filled straight into the row, the kept pixels copied over them.
+            GroundRow(area, y, row);
+            for (size_t i = diffRows_[y]; i < diffRows_[static_cast<size_t>(y) + 1]; ++i) {
+                std::memcpy(row + diffSpans_[i].x, kept, static_cast<size_t>(diffSpans_[i].n) * 4);
+                kept += diffSpans_[i].n;
+            }
+            continue;
+        }
+        const uint32_t* under = GroundRow(area, y, nullptr);
         int x = 0;
         for (size_t i = diffRows_[y]; i < diffRows_[static_cast<size_t>(y) + 1]; ++i) {
             const DiffSpan& d = diffSpans_[i];
@@ -325,6 +355,10 @@ void SpriteBatch::DrawCopy(const Copy& c) {
     if (w <= 0 || h <= 0) return;
     const int pitch = target_->pitch / 4;
     auto* dst = static_cast<uint32_t*>(target_->pixels) + dy * pitch + dx;
+    if (!look.pixels) {  // kept as runs: opaque
+        for (int row = 0; row < h; ++row) blend::ReadRow(look, sy + row, sx, w, dst + row * pitch);
+        return;
+    }
     const uint32_t* src = look.pixels + sy * look.pitch + sx;
     if (look.opaque) {
         for (int row = 0; row < h; ++row)

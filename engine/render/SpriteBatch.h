@@ -80,8 +80,9 @@ class SpriteBatch {
     void Compose(const SDL_Rect& area);
     // Copies the composition of this frame's run, whose first copy gives the pixels under it.
     void CopyComposed(const SDL_Rect& area);
-    // The run's first copy's pixels under row y of the area.
-    const uint32_t* GroundRow(const SDL_Rect& area, int y) const;
+    // The run's first copy's pixels under row y of the area; a look kept as runs is read
+    // into `room` (area.w pixels).
+    const uint32_t* GroundRow(const SDL_Rect& area, int y, uint32_t* room) const;
     // An opaque copy laying whole pixels over all of r (viewport pixels).
     static bool CopyCovers(const PixelView& look, const SDL_Rect& from, int x, int y,
                            const SDL_Rect& r);
@@ -109,6 +110,7 @@ class SpriteBatch {
     int quads_ = 0;
 
     std::vector<int> stepsX_, stepsY_;  // kept: a stretch a frame allocates nothing
+    std::vector<uint32_t> row_;         // a row of a look kept as runs
     bool opening_ = false;              // every drawing so far this frame was an engine copy
     bool holding_ = false;              // the copies so far match the composed run: not drawn yet
     std::vector<Copy> run_, lastRun_;

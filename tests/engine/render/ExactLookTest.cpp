@@ -89,7 +89,11 @@ TEST_F(ExactLookTest, LooksUnusedForAWhileAreDropped) {
         SCOPED_TRACE(c.name);
         Start(180, 320);
         MakeCamera(10);
-        SpriteRef picture = Sprite::FromFile(std::string(NV_TEST_FIXTURES) + "/render/halves.png");
+        // Of many colours a row: a large look of few keeps only its runs, small to keep.
+        std::vector<uint8_t> noise(16 * 16 * 4);
+        for (size_t i = 0; i < noise.size(); ++i)
+            noise[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(i * 2654435761u >> 13);
+        SpriteRef picture = Sprite::FromPixels(16, 16, noise, "noise");
         ASSERT_TRUE(picture);
         std::vector<SpriteRenderer*> sizes;
         for (int i = 0; i < 8; ++i)

@@ -2,6 +2,7 @@
 // them every few frames, so both are reused in place. These check that reuse loses nothing.
 #include <SDL.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +83,53 @@ TEST_F(LookStoreTest, LooksKeptWhileOthersAroundThemAreDroppedAreStillFound) {
     for (int i = 0; i < 900; i += 2) AddLook(looks, i);
     for (int i = 0; i < 900; ++i) ASSERT_TRUE(looks.Find(Key(i))) << i;
     EXPECT_EQ(looks.count(), 900);
+}
+
+// A large opaque look of few colours a row (a backdrop's gradient) keeps only its runs of one
+// colour, and reads back as its pixels at any column; a noisy or see-through one keeps them.
+TEST_F(LookStoreTest, ALargeOpaqueLookOfFewColoursKeepsOnlyItsRuns) {
+    struct Case {
+        const char* name;
+        uint32_t alpha;
+        int runLength;  // 1: every pixel its own colour
+        bool runs;
+    };
+    const Case cases[] = {{"gradient", 0xFF, 37, true},
+                          {"noise", 0xFF, 1, false},
+                          {"see-through bands", 0x80, 37, false}};
+    constexpr int kW = 400, kH = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExactRasters looks;
+        PixelImage room = looks.Room(kW, kH);
+        ASSERT_TRUE(room);
+        std::vector<uint32_t> want(static_cast<size_t>(kW) * kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                // Runs of uneven lengths that do not line up from row to row.
+                const uint32_t band = static_cast<uint32_t>((x + y * 7) / c.runLength);
+                const uint32_t p = c.alpha << 24 | ((band * 2654435761u) >> 8 & 0xFFFFFF);
+                room.Row(y)[x] = p;
+                want[static_cast<size_t>(y) * kW + x] = p;
+            }
+        const ExactRasters::Hit hit = looks.Add(Key(1), room);
+        ASSERT_TRUE(hit.pixels);
+        EXPECT_EQ(hit.pixels.runs != nullptr, c.runs);
+        EXPECT_EQ(hit.pixels.pixels == nullptr, c.runs);
+        if (c.runs) {
+            EXPECT_LT(looks.bytes(), want.size() * 4 / 8);
+        }
+        std::vector<uint32_t> row(kW);
+        for (int y = 0; y < kH; ++y) {
+            for (int x : {0, 1, 36, 37, 250}) {
+                const int n = kW - x - (x % 3);
+                blend::ReadRow(hit.pixels, y, x, n, row.data());
+                ASSERT_TRUE(std::equal(row.begin(), row.begin() + n,
+                                       want.begin() + static_cast<long>(y) * kW + x))
+                    << "row " << y << " from " << x;
+            }
+        }
+    }
 }
 
 // Looks are fitted and nine-sliced by the engine's own stretch: it must give SDL's linear

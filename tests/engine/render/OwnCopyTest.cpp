@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/render/ExactRasters.h"
 #include "engine/render/PixelBlend.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -343,5 +344,57 @@ TEST(OwnCopyTest, StretchedPicturesMatchTheRenderersStretch) {
                 }
             }
         EXPECT_LE(far, 0) << "worst difference " << worst;
+    }
+}
+
+// A look kept as runs of one colour a row draws exactly as its pixels do: whole as the frame's
+// opening (composed once it repeats), cut and placed past the viewport's corner, and coloured.
+TEST(OwnCopyTest, ALookKeptAsRunsDrawsAsItsPixels) {
+    std::mt19937 rng(11);
+    constexpr int kW = 64, kH = 48;
+    TwoFrames f(kW, kH, rng);
+    std::vector<uint32_t> ground(kW * kH);
+    uint32_t colour = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0, left = 0; x < kW; ++x, --left) {
+            if (left <= 0) {
+                colour = 0xFF000000u | (rng() & 0xFFFFFF);
+                left = 1 + static_cast<int>(rng() % 20);
+            }
+            ground[y * kW + x] = colour;
+        }
+    const PixelImage image{ground.data(), kW, kW, kH};
+    std::vector<uint32_t> runs(raster::RunWords(image));
+    raster::WriteRuns(image, runs.data());
+    PixelView asRuns{nullptr, 0, kW, kH, true, 1};
+    asRuns.runs = runs.data();
+    const PixelView asPixels{ground.data(), kW, kW, kH, true, 1};
+    const std::vector<uint32_t> a = MixedPixels(10 * 8, rng);
+    const PixelView aView{a.data(), 10, 10, 8, false, 2};
+
+    const SDL_Rect all{0, 0, kW, kH};
+    auto draw = [&](SpriteBatch& batch, SDL_Renderer* r, SDL_Surface* s, const PixelView& g,
+                    int step) {
+        batch.Begin(r, s);
+        batch.SetClip(&all);
+        batch.Backdrop(all, Color{0, 0, 0, 1});
+        if (step < 4) {
+            batch.CopyPixels(g, {0, 0, kW, kH}, 0, 0);
+            batch.CopyPixels(aView, {0, 0, 10, 8}, 5, 6);
+        } else {
+            batch.CopyPixels(g, {5, 3, 40, 30}, -7, 30);
+            batch.CopyPixels(g, {0, 0, 30, 20}, 20, 5, Color{1, 0.5f, 0.25f, 0.6f});
+            batch.CopyPixels(g, {50, 40, 30, 20}, 2, 2, Color{0.3f, 1, 1, 1});  // past its edge
+        }
+        batch.End();
+        SDL_RenderFlush(r);
+    };
+    SpriteBatch ours, theirs;
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        draw(ours, f.ro, f.ours, asRuns, step);
+        draw(theirs, f.rt, f.theirs, asPixels, step);
+        EXPECT_EQ(ours.openingComposed(), step == 3);
+        EXPECT_EQ(Differences(f.ours, f.theirs), 0);
     }
 }
