@@ -273,7 +273,7 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
     look.hash = RasterKeyHash{}(key);
     look.used = true;
     look.brief = brief;
-    look.lastUse = Time::frameCount;
+    look.lastUse = look.made = Time::frameCount;
     bytes_ += look.bytes;
     const size_t slot = NewSlot();
     looks_[slot] = look;
@@ -355,19 +355,32 @@ bool ExactRasters::ColourAtDrawTime(const RasterKey& missing, bool costly) {
     return recoloured_.AllWithin(Time::frameCount, kChurnFrames);
 }
 
-bool ExactRasters::SizeMisses::Churning(const RasterKey& missing) {
+bool ExactRasters::SizeMisses::Churning(const RasterKey& missing, bool& began) {
     const int64_t now = Time::frameCount;
+    // A churn goes on while the sizes come: at a turn the look may be found a few frames.
+    const bool was = churning && now - lastAsked < kResizeFrames + settleFrames;
+    lastAsked = now;
     const bool newSize = missing.width != width || missing.height != height;
     width = missing.width;
     height = missing.height;
     // Many sizes in one frame are many pictures of one kind (a scene being built), not one
     // changing: a frame counts once.
     if (newSize && frames.last() != now) frames.Note(now);
-    return frames.AllWithin(now, kResizeFrames);
+    churning = frames.AllWithin(now, kResizeFrames) || (was && now - frames.last() < settleFrames);
+    began = churning && !was;
+    return churning;
 }
 
 bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing, bool large) {
-    return (large ? largeMisses_ : smallMisses_).Churning(missing);
+    bool began = false;
+    const bool churning = (large ? largeMisses_ : smallMisses_).Churning(missing, began);
+    if (began) Passing(Time::frameCount - kResizeFrames);
+    return churning;
+}
+
+void ExactRasters::Passing(int64_t since) {
+    for (Look& l : looks_)
+        if (l.used && !l.isBase && l.made >= since) l.brief = true;
 }
 
 namespace raster {

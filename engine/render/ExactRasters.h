@@ -115,6 +115,7 @@ class ExactRasters {
         size_t spanWords = 0;
         PixelView pixels;
         int64_t lastUse = 0;
+        int64_t made = 0;
         size_t bytes = 0;
     };
     void DropStale();
@@ -159,9 +160,18 @@ class ExactRasters {
     struct SizeMisses {
         Changes<2> frames;
         int width = 0, height = 0;
-        bool Churning(const RasterKey& missing);
+        int64_t settleFrames = 0;  // a churn lasts until no new size came for this long
+        bool churning = false;
+        int64_t lastAsked = 0;
+        // `began`: the churn starts with this miss (the misses before it came apart).
+        bool Churning(const RasterKey& missing, bool& began);
     };
-    SizeMisses largeMisses_, smallMisses_;
+    // A large picture breathing in size (a border's warning) rests a few frames at each turn:
+    // each rest would cost a look made and dropped, and a frame late.
+    SizeMisses largeMisses_{{}, 0, 0, 30}, smallMisses_;
+    // Looks made just before a churn was seen are of passing sizes (the first steps of a
+    // zoom or a pulse): they go soon after their last use, as brief ones.
+    void Passing(int64_t since);
     size_t bytes_ = 0;
     int windowSize_ = -1;    // the window size version the looks were made for
     int64_t lastSweep_ = 0;  // frame of the last sweep for stale looks

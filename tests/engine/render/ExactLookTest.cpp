@@ -133,6 +133,36 @@ TEST_F(ExactLookTest, APulsingSlicedControlGetsNoLookForEachSize) {
     EXPECT_TRUE(pill->ExactSliced(80, 40, slices, Color::White()));
 }
 
+// A large picture breathing in size (a border's warning: a few pixels out and back, resting
+// at each turn) is drawn scaled from one raster throughout, not rasterised at each turn, and
+// the looks made at its first steps, before the change was seen, go soon after.
+TEST_F(ExactLookTest, ALargePictureBreathingInSizeIsNotRasterisedAtEachTurn) {
+    auto frame = Sprite::FromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="288">)"
+        R"(<rect x="4" y="4" width="152" height="280" fill="none" stroke="#ff0000" )"
+        R"(stroke-width="8"/></svg>)",
+        "frame");
+    ASSERT_TRUE(frame);
+    auto at = [&](int grow, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            eng->RunFrame();
+            frame->Exact(320 + grow, 576 + 2 * grow, Color::White());
+        }
+    };
+    at(0, 40);
+    const int resting = frame->rasterCount();
+    for (int breath = 0; breath < 4; ++breath) {
+        for (int g = 1; g <= 5; ++g) at(g, 3);
+        at(5, 8);
+        for (int g = 4; g >= 0; --g) at(g, 3);
+        at(0, 8);
+    }
+    // Only the first step, before the change was seen: not one each turn (five, eleven looks).
+    EXPECT_LE(frame->rasterCount() - resting, 1);
+    // The resting look, the first step's (brief) and the whole raster kept to fit others.
+    EXPECT_LE(frame->exactLookCount(), 3);
+}
+
 // A large picture that is mostly clear is copied as the parts that hold something, and keeps
 // only those; the parts must still land where the picture does.
 TEST_F(ExactLookTest, AMostlyClearFrameDrawsItsEdgesWhereTheWholePictureWould) {
