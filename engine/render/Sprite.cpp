@@ -36,6 +36,33 @@ bool EndsWith(const std::string& s, const char* tail) {
     return true;
 }
 
+// A vector picture rasterised straight into a streaming texture whose pixels the engine
+// reads: a large one (a border breathing in size) would otherwise take its size twice while
+// it is made, as a surface and as the texture. nullptr when that fails.
+SDL_Texture* RasterisedTexture(SDL_Renderer* r, const VectorPicture& picture, int width, int height,
+                               PixelView& view) {
+    int w = 0, h = 0;
+    picture.SizeFor(width, height, w, h);
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Texture* tex =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* held = nullptr;
+    int pitch = 0;
+    if (!tex || SDL_LockTexture(tex, nullptr, &held, &pitch) != 0) {
+        if (tex) SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    const PixelImage into{static_cast<uint32_t*>(held), pitch / 4, w, h};
+    const bool drawn = picture.RasteriseInto(width, height, into);
+    SDL_UnlockTexture(tex);
+    if (!drawn) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    view = {into.pixels, into.pitch, w, h};
+    return tex;
+}
+
 // Rounds a raster size up so small changes of the drawn size reuse the raster.
 int Quantise(float pixels) {
     int p = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
@@ -204,22 +231,33 @@ void Sprite::DropTexture() {
 bool Sprite::Rasterise(int width, int height) {
     SDL_Renderer* r = RenderDevice::renderer();
     if (!r) return false;
-    SDL_Surface* surface = nullptr;
-    if (isVector()) {
-        surface = VectorAt(width, height);
-        if (!surface) return false;
-    } else {
-        surface = bitmap_;
-    }
     // Where the engine can read a texture's pixels it stretches and colours the picture itself
     // (see SpriteBatch::DrawScaled): SDL makes and frees surfaces for that at every draw.
     PixelView view;
-    SDL_Texture* tex = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                           ? RenderDevice::ReadableTexture(SDL_PIXELFORMAT_ARGB8888, surface, view)
-                           : nullptr;
-    if (!tex) tex = SDL_CreateTextureFromSurface(r, surface);
-    int w = surface->w, h = surface->h;
-    if (surface != bitmap_) SDL_FreeSurface(surface);
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    if (isVector() && RenderDevice::texturePixelsReadable())
+        if (const VectorPicture* picture = Parsed())
+            tex = RasterisedTexture(r, *picture, width, height, view);
+    if (tex) {
+        w = view.width;
+        h = view.height;
+    } else {
+        SDL_Surface* surface = nullptr;
+        if (isVector()) {
+            surface = VectorAt(width, height);
+            if (!surface) return false;
+        } else {
+            surface = bitmap_;
+        }
+        tex = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                  ? RenderDevice::ReadableTexture(SDL_PIXELFORMAT_ARGB8888, surface, view)
+                  : nullptr;
+        if (!tex) tex = SDL_CreateTextureFromSurface(r, surface);
+        w = surface->w;
+        h = surface->h;
+        if (surface != bitmap_) SDL_FreeSurface(surface);
+    }
     if (!tex) {
         Log::Error("Cannot upload the picture " + name_ + ": " + SDL_GetError());
         return false;
