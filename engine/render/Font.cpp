@@ -84,10 +84,14 @@ const GlyphAtlas& Font::StretchedAtlas() {
 namespace {
 // Where SDL's software renderer puts an upright quad, as it computes it: the rectangle from
 // the first to the third corner, each figure truncated, then moved by the viewport.
-bool InsideDrawArea(SDL_Renderer* r, const SDL_Rect& d) {
+bool UnitScale(SDL_Renderer* r) {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(r, &sx, &sy);
-    if (sx != 1 || sy != 1) return false;
+    return sx == 1 && sy == 1;
+}
+
+bool InsideDrawArea(SDL_Renderer* r, const SDL_Rect& d) {
+    if (!UnitScale(r)) return false;
     SDL_Rect view;
     SDL_RenderGetViewport(r, &view);
     SDL_Rect area{view.x + d.x, view.y + d.y, d.w, d.h};
@@ -172,8 +176,11 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
                               static_cast<uint32_t>(c.g) << 8 | c.b;
         const bool coloured = tint != kUncoloured && c.a == 255;
         const bool scaled = s.w != d.w || s.h != d.h;
+        // Glyphs at their own size are copied, clipped as SDL clips a copy, wherever they
+        // are (text sliding in over the frame's edge); SDL's clipped stretch samples its
+        // source otherwise than the whole one does, so stretched ones only inside.
         if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0 && d.w < 4096 && d.h < 4096 &&
-            InsideDrawArea(r, d)) {
+            (scaled ? InsideDrawArea(r, d) : UnitScale(r))) {
             const bool bake = coloured && BakesColour(lib, tint);
             if (!scaled && !bake) {
                 // Coloured at draw time (fading, a colour not baked) by the engine too.

@@ -168,12 +168,18 @@ std::vector<Uint32> DrawGlyphs(Font& font, const DrawnCase& c, bool throughFont)
 // at the frame's edge too.
 TEST_F(OffscreenTest, StretchedGlyphsDrawTheSamePixelsAsSdlsStretch) {
     const DrawnCase cases[] = {
-        {10.3f, 20.6f, 0.37f, {1, 1, 1, 1}},           {5.0f, 60.0f, 0.5f, {1, 0.8f, 0.2f, 1}},
-        {12.7f, 100.2f, 0.81f, {1, 1, 1, 0.6f}},       {3.5f, 120.9f, 1.3f, {0.3f, 0.9f, 1, 1}},
-        {150.4f, 10.0f, 0.6f, {1, 1, 1, 1}},            // runs off the right edge
-        {20.25f, 40.0f, 1.0f, {0.1f, 0.05f, 0.2f, 1}},  // coloured at its own size
-        {20.0f, 80.0f, 1.0f, {1, 1, 1, 0.5f}},          // fading at its own size
-        {30.0f, 70.0f, 1.0f, {0.3f, 0.9f, 1, 0.7f}},    // and coloured while it fades
+        {10.3f, 20.6f, 0.37f, {1, 1, 1, 1}},
+        {5.0f, 60.0f, 0.5f, {1, 0.8f, 0.2f, 1}},
+        {12.7f, 100.2f, 0.81f, {1, 1, 1, 0.6f}},
+        {3.5f, 120.9f, 1.3f, {0.3f, 0.9f, 1, 1}},
+        {150.4f, 10.0f, 0.6f, {1, 1, 1, 1}},              // runs off the right edge
+        {20.25f, 40.0f, 1.0f, {0.1f, 0.05f, 0.2f, 1}},    // coloured at its own size
+        {20.0f, 80.0f, 1.0f, {1, 1, 1, 0.5f}},            // fading at its own size
+        {30.0f, 70.0f, 1.0f, {0.3f, 0.9f, 1, 0.7f}},      // and coloured while it fades
+        {-10.6f, -12.3f, 1.0f, {1, 1, 1, 1}},             // over the frame's top-left corner
+        {-7.2f, 30.0f, 1.0f, {1, 1, 1, 0.6f}},            // fading over its left edge
+        {150.4f, 130.7f, 1.0f, {1, 1, 1, 1}},             // past its right and bottom edges
+        {-12.5f, -9.0f, 1.0f, {0.74f, 0.71f, 0.91f, 1}},  // coloured over its corner
     };
     Font* font = Font::Get(false, 50);
     ASSERT_NE(font, nullptr);
