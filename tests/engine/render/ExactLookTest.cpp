@@ -27,6 +27,15 @@ class ExactLookTest : public OffscreenTest {
     }
     SpriteRef halves;  // opaque: magenta over yellow
 };
+
+// A large picture that is mostly clear: a red frame, 160 x 288 at its own size.
+SpriteRef RedFrame() {
+    return Sprite::FromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="288">)"
+        R"(<rect x="4" y="4" width="152" height="280" fill="none" stroke="#ff0000" )"
+        R"(stroke-width="8"/></svg>)",
+        "frame");
+}
 }  // namespace
 
 TEST_F(ExactLookTest, TintsAndSeeThroughDrawingMatchTheColourAppliedAtDrawTime) {
@@ -137,11 +146,7 @@ TEST_F(ExactLookTest, APulsingSlicedControlGetsNoLookForEachSize) {
 // at each turn) is drawn scaled from one raster throughout, not rasterised at each turn, and
 // the looks made at its first steps, before the change was seen, go soon after.
 TEST_F(ExactLookTest, ALargePictureBreathingInSizeIsNotRasterisedAtEachTurn) {
-    auto frame = Sprite::FromSvg(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="288">)"
-        R"(<rect x="4" y="4" width="152" height="280" fill="none" stroke="#ff0000" )"
-        R"(stroke-width="8"/></svg>)",
-        "frame");
+    SpriteRef frame = RedFrame();
     ASSERT_TRUE(frame);
     auto at = [&](int grow, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -166,11 +171,7 @@ TEST_F(ExactLookTest, ALargePictureBreathingInSizeIsNotRasterisedAtEachTurn) {
 // A large picture that is mostly clear is copied as the parts that hold something, and keeps
 // only those; the parts must still land where the picture does.
 TEST_F(ExactLookTest, AMostlyClearFrameDrawsItsEdgesWhereTheWholePictureWould) {
-    auto frame = Sprite::FromSvg(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="288">)"
-        R"(<rect x="4" y="4" width="152" height="280" fill="none" stroke="#ff0000" )"
-        R"(stroke-width="8"/></svg>)",
-        "frame");
+    SpriteRef frame = RedFrame();
     ASSERT_TRUE(frame);
     Quad({0, 0}, {10, 18}, Color::White(), frame);  // 160 x 288 pixels around the centre
     eng->RunFrames(3);
