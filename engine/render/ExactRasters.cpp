@@ -24,7 +24,6 @@ constexpr int64_t kSmallStaleFrames = 1800;
 constexpr size_t kSmallBytes = size_t{256} << 10;
 constexpr size_t kMostLooks = 1024;    // per picture: a volley of streaks uses one per angle step
 constexpr int64_t kChurnFrames = 60;   // 16 new colours within a second: colour changes steadily
-constexpr int64_t kResizeFrames = 10;  // a new size in two frames close together: a tween
 constexpr size_t kMostBytes = size_t{12} << 20;  // per picture: a full-screen look fits
 
 size_t Words(const PixelImage& image) {
@@ -358,15 +357,24 @@ bool ExactRasters::ColourAtDrawTime(const RasterKey& missing, bool costly) {
 bool ExactRasters::SizeMisses::Churning(const RasterKey& missing, bool& began) {
     const int64_t now = Time::frameCount;
     // A churn goes on while the sizes come: at a turn the look may be found a few frames.
-    const bool was = churning && now - lastAsked < kResizeFrames + settleFrames;
+    const bool was = churning && now - lastAsked < window + settleFrames;
     lastAsked = now;
     const bool newSize = missing.width != width || missing.height != height;
+    if (now - frames.last() > kChurnFrames) {  // the first new size for a second
+        direction = 0;
+        turned = false;
+    }
+    const int change = missing.width + missing.height - width - height;
+    const int towards = change > 0 ? 1 : change < 0 ? -1 : 0;
+    if (towards != 0 && direction != 0 && towards != direction) turned = true;
+    if (towards != 0) direction = towards;
     width = missing.width;
     height = missing.height;
     // Many sizes in one frame are many pictures of one kind (a scene being built), not one
     // changing: a frame counts once.
     if (newSize && frames.last() != now) frames.Note(now);
-    churning = frames.AllWithin(now, kResizeFrames) || (was && now - frames.last() < settleFrames);
+    churning =
+        frames.AllWithin(now, window) || (was && turned && now - frames.last() < settleFrames);
     began = churning && !was;
     return churning;
 }
@@ -374,7 +382,7 @@ bool ExactRasters::SizeMisses::Churning(const RasterKey& missing, bool& began) {
 bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing, bool large) {
     bool began = false;
     const bool churning = (large ? largeMisses_ : smallMisses_).Churning(missing, began);
-    if (began) Passing(Time::frameCount - kResizeFrames);
+    if (began) Passing(Time::frameCount - (large ? largeMisses_ : smallMisses_).window);
     return churning;
 }
 

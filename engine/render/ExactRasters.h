@@ -160,15 +160,22 @@ class ExactRasters {
     struct SizeMisses {
         Changes<2> frames;
         int width = 0, height = 0;
-        int64_t settleFrames = 0;  // a churn lasts until no new size came for this long
+        int64_t window = 0;  // two new sizes this close together: a churn
+        // A churn whose sizes went back (a breathing, not a picture flying in and settling)
+        // lasts until no new size came for this long.
+        int64_t settleFrames = 0;
         bool churning = false;
         int64_t lastAsked = 0;
+        int direction = 0;    // of the last new size: growing 1, shrinking -1
+        bool turned = false;  // the sizes went back since they began to come
         // `began`: the churn starts with this miss (the misses before it came apart).
         bool Churning(const RasterKey& missing, bool& began);
     };
     // A large picture breathing in size (a border's warning) rests a few frames at each turn:
     // each rest would cost a look made and dropped, and a frame late.
-    SizeMisses largeMisses_{{}, 0, 0, 30}, smallMisses_;
+    // Two new sizes within a sixth of a second are a tween; a large picture's window is a
+    // quarter, to hold a churn through a breathing's first turn (where its sizes slow).
+    SizeMisses largeMisses_{{}, 0, 0, 15, 30}, smallMisses_{{}, 0, 0, 10, 0};
     // Looks made just before a churn was seen are of passing sizes (the first steps of a
     // zoom or a pulse): they go soon after their last use, as brief ones.
     void Passing(int64_t since);

@@ -168,6 +168,24 @@ TEST_F(ExactLookTest, ALargePictureBreathingInSizeIsNotRasterisedAtEachTurn) {
     EXPECT_LE(frame->exactLookCount(), 3);
 }
 
+// A large picture flying in (growing, then settling: a level-end card) is not held drawn
+// scaled as a breathing one is: it gets its look a quarter of a second after it settles.
+TEST_F(ExactLookTest, ALargePictureFlyingInGetsItsLookSoonAfterItSettles) {
+    SpriteRef frame = RedFrame();
+    ASSERT_TRUE(frame);
+    for (int g = 0; g < 20; ++g) {
+        eng->RunFrame();
+        frame->Exact(280 + 2 * g, 504 + 4 * g, Color::White());
+    }
+    int waited = 0;
+    while (waited < 60) {
+        eng->RunFrame();
+        ++waited;
+        if (frame->Exact(320, 584, Color::White())) break;
+    }
+    EXPECT_LE(waited, 16);
+}
+
 // A large picture that is mostly clear is copied as the parts that hold something, and keeps
 // only those; the parts must still land where the picture does.
 TEST_F(ExactLookTest, AMostlyClearFrameDrawsItsEdgesWhereTheWholePictureWould) {
