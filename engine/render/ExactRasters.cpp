@@ -380,9 +380,10 @@ bool ExactRasters::SizeMisses::Churning(const RasterKey& missing, bool& began) {
 }
 
 bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing, bool large) {
+    SizeMisses& misses = large ? largeMisses_ : smallMisses_;
     bool began = false;
-    const bool churning = (large ? largeMisses_ : smallMisses_).Churning(missing, began);
-    if (began) Passing(Time::frameCount - (large ? largeMisses_ : smallMisses_).window);
+    const bool churning = misses.Churning(missing, began);
+    if (began) Passing(Time::frameCount - misses.window);
     return churning;
 }
 

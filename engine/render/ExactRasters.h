@@ -171,10 +171,10 @@ class ExactRasters {
         // `began`: the churn starts with this miss (the misses before it came apart).
         bool Churning(const RasterKey& missing, bool& began);
     };
-    // A large picture breathing in size (a border's warning) rests a few frames at each turn:
-    // each rest would cost a look made and dropped, and a frame late.
-    // Two new sizes within a sixth of a second are a tween; a large picture's window is a
-    // quarter, to hold a churn through a breathing's first turn (where its sizes slow).
+    // Two new sizes within a sixth of a second are a tween. A large picture breathing in size
+    // (a border's warning) rests a few frames at each turn, where each rest would cost a look
+    // made and dropped and a frame late: its window is a quarter, to hold the churn through
+    // the first turn, where its sizes slow, and it settles only after half a second.
     SizeMisses largeMisses_{{}, 0, 0, 15, 30}, smallMisses_{{}, 0, 0, 10, 0};
     // Looks made just before a churn was seen are of passing sizes (the first steps of a
     // zoom or a pulse): they go soon after their last use, as brief ones.

@@ -85,22 +85,27 @@ bool RenderDevice::texturePixelsReadable() {
     return readable;
 }
 
-SDL_Texture* RenderDevice::ReadableTexture(unsigned format, const SDL_Surface* pixels,
+SDL_Texture* RenderDevice::ReadableTexture(unsigned format, int width, int height,
+                                           const std::function<bool(const PixelImage&)>& fill,
                                            PixelView& view) {
     view = {};
     SDL_Renderer* r = renderer();
-    if (!r || !pixels || !texturePixelsReadable()) return nullptr;
-    SDL_Texture* tex =
-        SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    if (!r || width <= 0 || height <= 0 || !texturePixelsReadable()) return nullptr;
+    SDL_Texture* tex = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     void* held = nullptr;
     int pitch = 0;
-    if (!tex || SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch) != 0 ||
-        SDL_LockTexture(tex, nullptr, &held, &pitch) != 0) {
+    if (!tex || SDL_LockTexture(tex, nullptr, &held, &pitch) != 0) {
         if (tex) SDL_DestroyTexture(tex);
         return nullptr;
     }
-    view = {static_cast<const uint32_t*>(held), pitch / 4, pixels->w, pixels->h};
+    const PixelImage into{static_cast<uint32_t*>(held), pitch / 4, width, height};
+    const bool filled = fill(into);
     SDL_UnlockTexture(tex);
+    if (!filled) {
+        SDL_DestroyTexture(tex);
+        return nullptr;
+    }
+    view = {into.pixels, into.pitch, width, height};
     return tex;
 }
 

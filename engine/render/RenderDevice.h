@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/render/PixelBlend.h"
 
 struct SDL_Renderer;
@@ -25,10 +27,12 @@ class RenderDevice {
     // what was uploaded in them (SDL's software renderer): such looks can be blended by the
     // engine itself. Checked once per renderer.
     static bool texturePixelsReadable();
-    // A streaming texture holding `pixels` (32-bit words of that format) and, in `view`, the
-    // pixels it draws from; nullptr where they cannot be read (the caller makes its texture
+    // A streaming texture of width x height 32-bit words of that format, written in place by
+    // `fill` (a raster drawn straight into it, or a copy), and, in `view`, the pixels it draws
+    // from; nullptr where they cannot be read or `fill` fails (the caller makes its texture
     // the usual way).
-    static SDL_Texture* ReadableTexture(unsigned format, const SDL_Surface* pixels,
+    static SDL_Texture* ReadableTexture(unsigned format, int width, int height,
+                                        const std::function<bool(const PixelImage&)>& fill,
                                         PixelView& view);
     // True when a texture made for that renderer version is still alive.
     static bool Owns(int textureRendererVersion);

@@ -36,33 +36,6 @@ bool EndsWith(const std::string& s, const char* tail) {
     return true;
 }
 
-// A vector picture rasterised straight into a streaming texture whose pixels the engine
-// reads: a large one (a border breathing in size) would otherwise take its size twice while
-// it is made, as a surface and as the texture. nullptr when that fails.
-SDL_Texture* RasterisedTexture(SDL_Renderer* r, const VectorPicture& picture, int width, int height,
-                               PixelView& view) {
-    int w = 0, h = 0;
-    picture.SizeFor(width, height, w, h);
-    if (w <= 0 || h <= 0) return nullptr;
-    SDL_Texture* tex =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    void* held = nullptr;
-    int pitch = 0;
-    if (!tex || SDL_LockTexture(tex, nullptr, &held, &pitch) != 0) {
-        if (tex) SDL_DestroyTexture(tex);
-        return nullptr;
-    }
-    const PixelImage into{static_cast<uint32_t*>(held), pitch / 4, w, h};
-    const bool drawn = picture.RasteriseInto(width, height, into);
-    SDL_UnlockTexture(tex);
-    if (!drawn) {
-        SDL_DestroyTexture(tex);
-        return nullptr;
-    }
-    view = {into.pixels, into.pitch, w, h};
-    return tex;
-}
-
 // Rounds a raster size up so small changes of the drawn size reuse the raster.
 int Quantise(float pixels) {
     int p = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
@@ -236,13 +209,17 @@ bool Sprite::Rasterise(int width, int height) {
     PixelView view;
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    // A vector picture is rasterised straight into such a texture: a large one (a border
+    // breathing in size) would otherwise take its size twice while it is made.
     if (isVector() && RenderDevice::texturePixelsReadable())
-        if (const VectorPicture* picture = Parsed())
-            tex = RasterisedTexture(r, *picture, width, height, view);
-    if (tex) {
-        w = view.width;
-        h = view.height;
-    } else {
+        if (const VectorPicture* picture = Parsed()) {
+            picture->SizeFor(width, height, w, h);
+            tex = RenderDevice::ReadableTexture(
+                SDL_PIXELFORMAT_ARGB8888, w, h,
+                [&](const PixelImage& into) { return picture->RasteriseInto(width, height, into); },
+                view);
+        }
+    if (!tex) {
         SDL_Surface* surface = nullptr;
         if (isVector()) {
             surface = VectorAt(width, height);
@@ -250,9 +227,16 @@ bool Sprite::Rasterise(int width, int height) {
         } else {
             surface = bitmap_;
         }
-        tex = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                  ? RenderDevice::ReadableTexture(SDL_PIXELFORMAT_ARGB8888, surface, view)
-                  : nullptr;
+        const PixelImage from = raster::ImageOf(surface);
+        if (surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+            tex = RenderDevice::ReadableTexture(
+                SDL_PIXELFORMAT_ARGB8888, surface->w, surface->h,
+                [&](const PixelImage& into) {
+                    for (int y = 0; y < into.height; ++y)
+                        std::copy_n(from.Row(y), into.width, into.Row(y));
+                    return true;
+                },
+                view);
         if (!tex) tex = SDL_CreateTextureFromSurface(r, surface);
         w = surface->w;
         h = surface->h;
