@@ -77,6 +77,19 @@ bool CopyLook(SpriteBatch& batch, const Sprite::ExactLook& look, const PixelRect
 Color Drawn(const Sprite::ExactLook& look, Color color) {
     return look.tinted ? Color::White() : color;
 }
+
+// While the picture's size keeps changing, a look of a size close to it stretched over the
+// rectangle (the look is mirrored already); false when there is none to stretch.
+bool DrawNear(SpriteBatch& batch, Sprite& picture, const PixelRect& r, Color color, bool mirrorX,
+              bool mirrorY) {
+    if (!batch.writesPixels()) return false;
+    const Sprite::ExactLook look = picture.ExactNear(r.w, r.h, color, mirrorX, mirrorY);
+    if (!look.pixels) return false;
+    const Vec2 a{static_cast<float>(r.x), static_cast<float>(r.y)};
+    const Vec2 b{static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)};
+    if (!look.spans) return batch.DrawScaled(look.pixels, a, b, Drawn(look, color));
+    return batch.DrawScaledParts(look.pixels, look.spans, look.spanCount, a, b, Drawn(look, color));
+}
 }  // namespace
 
 bool DrawExact(SpriteBatch& batch, Sprite* picture, Vec2 topLeft, Vec2 bottomRight, Color color,
@@ -92,7 +105,7 @@ bool DrawExact(SpriteBatch& batch, Sprite* picture, Vec2 topLeft, Vec2 bottomRig
     }
     if (fill < 1 && mirrorX) return false;
     const Sprite::ExactLook look = picture->Exact(r.w, r.h, color, mirrorX, mirrorY);
-    if (!look) return false;
+    if (!look) return fill >= 1 && DrawNear(batch, *picture, r, color, mirrorX, mirrorY);
     if (width == r.w) return CopyLook(batch, look, r, Drawn(look, color));
     if (look.pixels) return CopyOwn(batch, look, r, width, Drawn(look, color));
     // The renderer cuts the source at whole pixels: a quarter pixel past the edge keeps it.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Time.h"
 #include "engine/render/PixelPool.h"
@@ -122,10 +124,15 @@ void ExactRasters::Reindex() {
 void ExactRasters::Forget(size_t slot) {
     Look& l = looks_[slot];
     if (!l.used) return;
+    const bool isBase = l.isBase;
     Unindex(slot);
     Release(l);
     free_.push_back(slot);
     --live_;
+    // Looks showing a base's pixels go with it.
+    if (isBase)
+        for (size_t i = 0; i < looks_.size(); ++i)
+            if (looks_[i].used && looks_[i].base == static_cast<long>(slot)) Forget(i);
 }
 
 size_t ExactRasters::NewSlot() {
@@ -165,7 +172,35 @@ ExactRasters::Hit ExactRasters::Find(const RasterKey& key) {
         return {};
     }
     l.lastUse = Time::frameCount;
+    // Its base is as recent: dropped first (the oldest), it would take this look with it.
+    if (l.base >= 0) looks_[static_cast<size_t>(l.base)].lastUse = l.lastUse;
     return {l.texture, l.pixels, l.spans, l.spanCount};
+}
+
+ExactRasters::Hit ExactRasters::FindNear(const RasterKey& key, float most, bool& white) {
+    ForgetOtherWindowSizes();
+    const int mostW = static_cast<int>(key.width * most),
+              mostH = static_cast<int>(key.height * most);
+    Look* best = nullptr;
+    int bestOff = 0;
+    for (Look& l : looks_) {
+        if (!l.used || l.isBase || !l.pixels.pixels || l.key.variant != key.variant) continue;
+        if (l.key.tint != key.tint && l.key.tint != 0xFFFFFFFF) continue;
+        if (!std::equal(std::begin(l.key.layout), std::end(l.key.layout), key.layout)) continue;
+        const int dw = std::abs(l.key.width - key.width), dh = std::abs(l.key.height - key.height);
+        if (dw > mostW || dh > mostH) continue;
+        // The key's own colour first, then a look kept for long (a brief one, made at a
+        // passing size, would stay while it serves), then the nearest size.
+        const int off = dw + dh + (l.key.tint == key.tint ? 0 : 1 << 21) + (l.brief ? 1 << 20 : 0);
+        if (!best || off < bestOff) {
+            best = &l;
+            bestOff = off;
+        }
+    }
+    if (!best) return {};
+    best->lastUse = Time::frameCount;
+    white = best->key.tint != key.tint;
+    return {best->texture, best->pixels, best->spans, best->spanCount};
 }
 
 PixelImage ExactRasters::FindBase(const RasterKey& key) {
@@ -249,6 +284,15 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
         look.texture = tex;
         look.renderer = RenderDevice::rendererVersion();
     }
+    const bool ownsRoom = static_cast<bool>(look.own);
+    const Hit hit = Insert(look, key, room, brief);
+    if (!ownsRoom) Discard(room);
+    room = {};
+    return hit;
+}
+
+ExactRasters::Hit ExactRasters::Insert(Look& look, const RasterKey& key, const PixelImage& room,
+                                       bool brief) {
     // The parts worth copying of a large, mostly clear look, whichever way it is drawn.
     static PixelSpans spans;  // kept: finding them allocates nothing once warm
     if (raster::Spans(room, spans)) {
@@ -261,11 +305,9 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
         } else {
             look.spanWords = 0;
         }
-    } else if (look.own && opaque && look.bytes > kSmallBytes) {
+    } else if (look.own && look.pixels.opaque && look.bytes > kSmallBytes) {
         KeepRunsOnly(look);
     }
-    if (!look.own) Discard(room);
-    room = {};
     ForgetOtherWindowSizes();
     DropStale();
     look.key = key;
@@ -279,6 +321,22 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
     Index(slot);
     const Look& l = looks_[slot];
     return {l.texture, l.pixels, l.spans, l.spanCount};
+}
+
+ExactRasters::Hit ExactRasters::AddShared(const RasterKey& key, const RasterKey& baseKey,
+                                          bool brief) {
+    if (!RenderDevice::renderer() || !RenderDevice::targetSurface()) return {};
+    const long slot = FindSlot(baseKey, true);
+    if (slot < 0) return {};
+    Look& kept = looks_[static_cast<size_t>(slot)];
+    kept.lastUse = Time::frameCount;  // not dropped while the look is stored
+    const PixelImage base = kept.own;
+    Look look;
+    look.base = slot;
+    look.pixels = {base.pixels, base.pitch,           base.width,
+                   base.height, raster::Opaque(base), NewPixelsId()};
+    // Its parts found in the base's pixels, which stay the base's.
+    return Insert(look, key, base, brief);
 }
 
 void ExactRasters::KeepSpansOnly(Look& look, const PixelImage& room) {
@@ -387,9 +445,22 @@ bool ExactRasters::ScaleAtDrawTime(const RasterKey& missing, bool large) {
     return churning;
 }
 
+bool ExactRasters::SizeChangedLately(bool large) const {
+    const int64_t last = (large ? largeMisses_ : smallMisses_).frames.last();
+    return last > 0 && Time::frameCount - last < 2 * kChurnFrames;
+}
+
 void ExactRasters::Passing(int64_t since) {
-    for (Look& l : looks_)
-        if (l.used && !l.isBase && l.made >= since) l.brief = true;
+    for (Look& l : looks_) {
+        if (!l.used || l.isBase || l.made < since) continue;
+        // A size it had before in another colour is a rest (a border about to breathe, made
+        // in white for its warning just before): not a passing one.
+        const bool rest = std::any_of(looks_.begin(), looks_.end(), [&](const Look& o) {
+            return o.used && !o.isBase && o.made < since && o.key.width == l.key.width &&
+                   o.key.height == l.key.height && o.key.variant == l.key.variant;
+        });
+        if (!rest) l.brief = true;
+    }
 }
 
 namespace raster {

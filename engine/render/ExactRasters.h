@@ -68,6 +68,12 @@ class ExactRasters {
     };
     // That look, or nothing when it is not made yet.
     Hit Find(const RasterKey& key);
+    // A look of the key's layout whose size is within `most` (a fraction) of the key's each
+    // way, in the key's colour or else in white (`white` tells which), one kept for long
+    // rather than a brief one, the nearest in size:
+    // drawn stretched while the picture's size keeps changing (a border breathing), it needs
+    // no raster of its own. Only looks the engine copies itself, held as pixels or parts.
+    Hit FindNear(const RasterKey& key, float most, bool& white);
     // Room for a look's ARGB8888 pixels (rows `width` words apart) from the shared pool, to
     // fill and hand to Add; nullptr pixels when out of memory.
     PixelImage Room(int width, int height);
@@ -78,6 +84,10 @@ class ExactRasters {
     // angle, a copy of a kept base in a passing colour) goes half a second after its last use,
     // so they do not pile up.
     Hit Add(const RasterKey& key, PixelImage& room, bool brief = false);
+    // Makes the look of `key` from the untinted pixels kept for `baseKey` as they are, without
+    // a copy (a look in white: a laser's icon popping, drawn at each size it passes): it goes
+    // with them. Nothing when they are not kept, or the frame is not the engine's to write.
+    Hit AddShared(const RasterKey& key, const RasterKey& baseKey, bool brief);
     // The untinted pixels of a variant at a size, kept to tint again without rasterising
     // (nullptr pixels when there are none).
     PixelImage FindBase(const RasterKey& key);
@@ -95,6 +105,8 @@ class ExactRasters {
     // raster until it settles. Large and small looks are watched apart: a small button
     // pulsing must not keep a large panel of the same picture drawn scaled.
     bool ScaleAtDrawTime(const RasterKey& missing, bool large);
+    // A new size was asked for in the last two seconds (of large looks or of small ones).
+    bool SizeChangedLately(bool large) const;
     void Clear();
     int count() const { return static_cast<int>(live_); }
     size_t bytes() const { return bytes_; }
@@ -117,8 +129,12 @@ class ExactRasters {
         int64_t lastUse = 0;
         int64_t made = 0;
         size_t bytes = 0;
+        long base = -1;  // the slot of the base whose pixels it shows, or -1: its own
     };
     void DropStale();
+    // Finds the parts worth copying in the look's pixels (`room`) and stores the look; a look
+    // that owns them keeps only those parts, or its runs.
+    Hit Insert(Look& look, const RasterKey& key, const PixelImage& room, bool brief);
     // Keeps only the spans' pixels of an own look: a frame round the board is mostly clear.
     void KeepSpansOnly(Look& look, const PixelImage& room);
     // Keeps a large opaque own look as runs of one colour (see PixelView::runs) when its rows

@@ -84,6 +84,12 @@ class Sprite {
     // The whole picture at exactly width x height pixels (stretched when the aspect differs),
     // mirrored as asked.
     ExactLook Exact(int width, int height, Color tint, bool mirrorX = false, bool mirrorY = false);
+    // A look already made at a size close to width x height (a few hundredths off at most),
+    // to stretch over it while the picture's size keeps changing (a border breathing) instead
+    // of drawing it from a raster of its own; nothing when there is none. Its size is its
+    // pixels'.
+    ExactLook ExactNear(int width, int height, Color tint, bool mirrorX = false,
+                        bool mirrorY = false);
     // Nine-sliced into width x height pixels: the borders drawn from the picture rasterised at
     // sourceWidth x sourceHeight, at these pixel widths, the rest stretched between them.
     struct Slices {

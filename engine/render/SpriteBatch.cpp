@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/ExactRasters.h"
+
 namespace engine {
 namespace {
 // Trims a run of n pixels copied from s to d so that the source stays inside [0, size) and
@@ -209,33 +211,84 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
     return true;
 }
 
-bool SpriteBatch::DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color color) {
-    if (!target_ || !picture.pixels) return false;  // runs are read a row at a time
+bool SpriteBatch::BeginStretch(Vec2 a, Vec2 b, Color color, Stretch& s) {
     const SDL_Color c = ColorBytes(color);
-    if (c.a == 0) return true;
+    if (c.a == 0) return false;
     CloseOpening();
     FillBackdrop();
     RunQueued();
     SDL_Rect area{};
-    if (!DrawArea(area)) return true;
+    if (!DrawArea(area)) return false;
     // Whole pixels: the edges rounded, so a moving picture keeps its size.
-    const int x0 = static_cast<int>(std::lround(std::fmin(a.x, b.x))) + viewport_.x;
-    const int x1 = static_cast<int>(std::lround(std::fmax(a.x, b.x))) + viewport_.x;
-    const int y0 = static_cast<int>(std::lround(std::fmin(a.y, b.y))) + viewport_.y;
-    const int y1 = static_cast<int>(std::lround(std::fmax(a.y, b.y))) + viewport_.y;
-    const int cx0 = std::max(x0, area.x), cx1 = std::min(x1, area.x + area.w);
-    const int cy0 = std::max(y0, area.y), cy1 = std::min(y1, area.y + area.h);
+    s.x0 = static_cast<int>(std::lround(std::fmin(a.x, b.x))) + viewport_.x;
+    s.x1 = static_cast<int>(std::lround(std::fmax(a.x, b.x))) + viewport_.x;
+    s.y0 = static_cast<int>(std::lround(std::fmin(a.y, b.y))) + viewport_.y;
+    s.y1 = static_cast<int>(std::lround(std::fmax(a.y, b.y))) + viewport_.y;
+    s.cx0 = std::max(s.x0, area.x);
+    s.cx1 = std::min(s.x1, area.x + area.w);
+    s.cy0 = std::max(s.y0, area.y);
+    s.cy1 = std::min(s.y1, area.y + area.h);
     ++quads_;
-    if (cx1 <= cx0 || cy1 <= cy0) return true;
-    if (stepsX_.size() < static_cast<size_t>(cx1 - cx0)) stepsX_.resize(cx1 - cx0);
-    if (stepsY_.size() < static_cast<size_t>(cy1 - cy0)) stepsY_.resize(cy1 - cy0);
-    blend::StretchSteps(picture.width, x1 - x0, cx0 - x0, cx1 - cx0, a.x > b.x, stepsX_.data());
-    blend::StretchSteps(picture.height, y1 - y0, cy0 - y0, cy1 - cy0, a.y > b.y, stepsY_.data());
-    const uint32_t tint = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
-                          static_cast<uint32_t>(c.g) << 8 | c.b;
+    if (s.cx1 <= s.cx0 || s.cy1 <= s.cy0) return false;
+    if (stepsX_.size() < static_cast<size_t>(s.cx1 - s.cx0)) stepsX_.resize(s.cx1 - s.cx0);
+    if (stepsY_.size() < static_cast<size_t>(s.cy1 - s.cy0)) stepsY_.resize(s.cy1 - s.cy0);
+    s.tint = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+             static_cast<uint32_t>(c.g) << 8 | c.b;
+    return true;
+}
+
+bool SpriteBatch::DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color color) {
+    if (!target_ || !picture.pixels) return false;  // runs are read a row at a time
+    Stretch s;
+    if (!BeginStretch(a, b, color, s)) return true;
+    blend::StretchSteps(picture.width, s.x1 - s.x0, s.cx0 - s.x0, s.cx1 - s.cx0, a.x > b.x,
+                        stepsX_.data());
+    blend::StretchSteps(picture.height, s.y1 - s.y0, s.cy0 - s.y0, s.cy1 - s.cy0, a.y > b.y,
+                        stepsY_.data());
     const int pitch = target_->pitch / 4;
-    blend::StretchedOver(picture, stepsX_.data(), cx1 - cx0, stepsY_.data(), cy1 - cy0, tint,
-                         static_cast<uint32_t*>(target_->pixels) + cy0 * pitch + cx0, pitch);
+    blend::StretchedOver(picture, stepsX_.data(), s.cx1 - s.cx0, stepsY_.data(), s.cy1 - s.cy0,
+                         s.tint, static_cast<uint32_t*>(target_->pixels) + s.cy0 * pitch + s.cx0,
+                         pitch);
+    return true;
+}
+
+namespace {
+// The steps (16.16 source positions, rising) that sample from `from` to `from + n` source
+// pixels, moved to start there; their first index in `first`, their count returned.
+int PartSteps(const std::vector<int>& steps, int count, int from, int n, std::vector<int>& out,
+              int& first) {
+    const int lo = from << 16, hi = (from + n) << 16;
+    const auto begin = steps.begin(), end = steps.begin() + count;
+    const auto i0 = std::lower_bound(begin, end, lo), i1 = std::lower_bound(i0, end, hi);
+    first = static_cast<int>(i0 - begin);
+    const int k = static_cast<int>(i1 - i0);
+    if (out.size() < static_cast<size_t>(k)) out.resize(static_cast<size_t>(k));
+    for (int j = 0; j < k; ++j) out[j] = i0[j] - lo;
+    return k;
+}
+}  // namespace
+
+bool SpriteBatch::DrawScaledParts(const PixelView& look, const PixelSpan* spans, int count, Vec2 a,
+                                  Vec2 b, Color color) {
+    if (!target_ || !look.pixels || a.x > b.x || a.y > b.y) return false;
+    Stretch s;
+    if (!BeginStretch(a, b, color, s)) return true;
+    const int w = s.cx1 - s.cx0, h = s.cy1 - s.cy0;
+    blend::StretchSteps(look.width, s.x1 - s.x0, s.cx0 - s.x0, w, false, stepsX_.data());
+    blend::StretchSteps(look.height, s.y1 - s.y0, s.cy0 - s.y0, h, false, stepsY_.data());
+    const int pitch = target_->pitch / 4;
+    uint32_t* frame = static_cast<uint32_t*>(target_->pixels);
+    for (int i = 0; i < count; ++i) {
+        const PixelSpan& part = spans[i];
+        int firstX = 0, firstY = 0;
+        const int nx = PartSteps(stepsX_, w, part.x, part.w, partX_, firstX);
+        const int ny = PartSteps(stepsY_, h, part.y, part.h, partY_, firstY);
+        if (nx == 0 || ny == 0) continue;
+        const PixelView pixels =
+            part.pixels ? part.View(look.opaque) : look.Part(part.x, part.y, part.w, part.h);
+        blend::StretchedOver(pixels, partX_.data(), nx, partY_.data(), ny, s.tint,
+                             frame + (s.cy0 + firstY) * pitch + s.cx0 + firstX, pitch);
+    }
     return true;
 }
 

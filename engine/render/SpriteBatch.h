@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct PixelSpan;
+
 // A colour as the renderer gets it: bytes, rounded.
 SDL_Color ColorBytes(Color c);
 
@@ -40,6 +42,11 @@ class SpriteBatch {
     // right of or below `b` mirrors it) with the colour multiplied in, for pictures whose size
     // or colour keeps changing; false when the frame cannot be written directly.
     bool DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color color);
+    // The same for a look kept as the parts that hold something (see PixelSpan), from `a` at
+    // the top left to `b`: each part stretched where it lands in the whole, the clear rest
+    // skipped. Where two parts meet, each holds its own edge, as a picture's edge is held.
+    bool DrawScaledParts(const PixelView& look, const PixelSpan* spans, int count, Vec2 a, Vec2 b,
+                         Color color);
     // True when this frame's pixels are written by the batch (CopyPixels and DrawScaled work).
     bool writesPixels() const { return target_ != nullptr; }
     // The frame's opening copies (an opaque backdrop and the unchanging pictures on it) are
@@ -92,6 +99,14 @@ class SpriteBatch {
     // Where drawing lands on the target, in its pixels; false when nowhere.
     bool DrawArea(SDL_Rect& area) const;
     bool Covers(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl, SDL_Color c) const;
+    // Where a stretch from `a` to `b` lands, in target pixels, whole (the edges rounded) and
+    // clipped; false when nothing of it is drawn. Runs what is queued before it.
+    struct Stretch {
+        int x0, x1, y0, y1;      // the whole rectangle
+        int cx0, cx1, cy0, cy1;  // the part drawn
+        uint32_t tint;
+    };
+    bool BeginStretch(Vec2 a, Vec2 b, Color color, Stretch& s);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
@@ -110,6 +125,7 @@ class SpriteBatch {
     int quads_ = 0;
 
     std::vector<int> stepsX_, stepsY_;  // kept: a stretch a frame allocates nothing
+    std::vector<int> partX_, partY_;    // the steps of one part, from its own corner
     std::vector<uint32_t> row_;         // a row of a look kept as runs
     bool opening_ = false;              // every drawing so far this frame was an engine copy
     bool holding_ = false;              // the copies so far match the composed run: not drawn yet

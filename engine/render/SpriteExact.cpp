@@ -50,11 +50,21 @@ bool Keep(ExactRasters& looks, const RasterKey& key, const PixelImage& base) {
     return true;
 }
 
+// Where the untinted pixels of a look's shape are kept.
+RasterKey UntintedKey(RasterKey key) {
+    key.tint = 0;
+    return key;
+}
+
 // Colours the base into the look and makes it: a copy of a kept base, a base not kept itself
 // (the backdrop's 8 MB at full HD are not copied). `brief`: cheap to make again or of a
 // passing size, it goes soon after its last use (see ExactRasters::Add).
 Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, PixelImage base, bool kept,
                          bool brief, bool tinted) {
+    // In white a look is its kept untinted pixels themselves.
+    if (kept && key.tint == 0xFFFFFFFF)
+        if (const auto hit = looks.AddShared(key, UntintedKey(key), brief))
+            return Made(hit, tinted);
     PixelImage room = base;
     if (kept) {
         room = looks.Room(base.width, base.height);
@@ -66,16 +76,16 @@ Sprite::ExactLook Finish(ExactRasters& looks, const RasterKey& key, PixelImage b
     return Made(looks.Add(key, room, brief), tinted);
 }
 
-// Where the untinted pixels of a look's shape are kept.
-RasterKey UntintedKey(RasterKey key) {
-    key.tint = 0;
-    return key;
-}
+// A large picture breathing in size (a border's warning) rests at each turn: stretched that
+// little (a few tenths of a hundredth), a look of a close size is as sharp as a raster.
+constexpr float kNear = 0.02f;
 
 // The look already made for the key, or its white one while the colour keeps changing (then
 // the key becomes the white one, to be made), or nothing while the picture's size keeps
-// changing and it `scales` (drawn scaled meanwhile). False when the look is to be made.
-bool FindLook(ExactRasters& looks, RasterKey& key, bool large, bool scales,
+// changing and it `scales` (drawn scaled meanwhile), or while a look of a close size serves
+// it (`near`: a large whole picture whose size changed lately, resting at a turn). False when
+// the look is to be made.
+bool FindLook(ExactRasters& looks, RasterKey& key, bool large, bool scales, bool near,
               Sprite::ExactLook& found) {
     if (const auto hit = looks.Find(key)) {
         found = Made(hit, true);
@@ -91,7 +101,10 @@ bool FindLook(ExactRasters& looks, RasterKey& key, bool large, bool scales,
         key = white;
     }
     found = {};
-    return scales && looks.ScaleAtDrawTime(key, large);
+    if (!scales) return false;
+    if (looks.ScaleAtDrawTime(key, large)) return true;
+    bool inWhite = false;
+    return near && large && looks.SizeChangedLately(large) && looks.FindNear(key, kNear, inWhite);
 }
 }  // namespace
 
@@ -189,7 +202,7 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
     // Small ones are not drawn scaled: a block's hit pulse comes back with every hit, its
     // sizes are worth keeping.
     const bool large = Large(rasterW, rasterH);
-    if (ExactLook found; FindLook(looks, key, large, large, found)) return found;
+    if (ExactLook found; FindLook(looks, key, large, large, true, found)) return found;
     const RasterKey baseKey = UntintedKey(key);
     PixelImage base = looks.FindBase(baseKey);
     bool kept = static_cast<bool>(base);
@@ -205,6 +218,18 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
     return Finish(looks, key, base, kept, kept || refitted, key.tint == TintBytes(tint));
 }
 
+Sprite::ExactLook Sprite::ExactNear(int width, int height, Color tint, bool mirrorX, bool mirrorY) {
+    if (width <= 0 || height <= 0 || !exact_) return {};
+    const RasterKey key{width,
+                        height,
+                        TintBytes(tint),
+                        (mirrorX ? kMirrorX : kWhole) | (mirrorY ? kMirrorY : kWhole),
+                        {}};
+    bool white = false;
+    const auto hit = exact_->FindNear(key, kNear, white);
+    return hit ? Made(hit, !white) : ExactLook{};
+}
+
 Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Color tint) {
     if (width <= 0 || height <= 0 || width > kMaxExact || height > kMaxExact) return {};
     if (s.sourceWidth <= 0 || s.sourceHeight <= 0 || s.sourceWidth > kMaxExact ||
@@ -218,7 +243,8 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
                   {s.sourceWidth, s.sourceHeight, s.left, s.right, s.top, s.bottom}};
     // A control pulsing in size (the fast-forward button) passes through a size a frame, at a
     // new slicing size too: drawn scaled meanwhile, as a large panel popping in is.
-    if (ExactLook found; FindLook(looks, key, Large(width, height), true, found)) return found;
+    if (ExactLook found; FindLook(looks, key, Large(width, height), true, false, found))
+        return found;
     const RasterKey baseKey = UntintedKey(key);
     PixelImage base = looks.FindBase(baseKey);
     bool kept = static_cast<bool>(base);
@@ -264,7 +290,7 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
     boxHeight = static_cast<int>(std::ceil(width * s + height * c)) + 2;
     ExactRasters& looks = exact();
     RasterKey key{boxWidth, boxHeight, TintBytes(tint), kTurned, {width, height, step}};
-    if (ExactLook found; FindLook(looks, key, false, false, found)) return found;
+    if (ExactLook found; FindLook(looks, key, false, false, false, found)) return found;
     RasterKey sourceKey{width, height, 0, kWhole, {}};
     PixelImage source = looks.FindBase(sourceKey);
     if (!source) {

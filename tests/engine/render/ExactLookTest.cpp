@@ -1,6 +1,10 @@
 // Pictures on the software renderer are prepared at their drawn size with their colour in
 // them; these check what that must not change: colours, see-through drawing, turns, and that
 // the looks kept stay few.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -168,6 +172,52 @@ TEST_F(ExactLookTest, ALargePictureBreathingInSizeIsNotRasterisedAtEachTurn) {
     EXPECT_LE(frame->exactLookCount(), 3);
 }
 
+// While it breathes it is stretched from the look it rests at, which it keeps: no raster is
+// made for it, and each size drawn is the resting look's parts put where the picture lands,
+// with no seam where the parts meet and nothing lost at their edges.
+TEST_F(ExactLookTest, ABreathingFrameIsDrawnFromItsRestingLookAtEachSize) {
+    auto frameAt = [&](float scale, int frames, SpriteRef picture) {
+        Start(360, 640);  // 32 pixels per unit: 320 x 576 pixels at rest
+        MakeCamera(10);
+        auto* r = Quad({0, 0}, {10, 18}, Color::White(), std::move(picture));
+        for (int i = 0; i < frames; ++i) {
+            const float k = i + 1 == frames ? scale : 1 + (scale - 1) * (i % 4) / 4.0f;
+            r->transform().SetLocalScale({k, k, 1});
+            eng->RunFrame();
+        }
+        std::vector<SDL_Color> pixels;
+        for (int y = 0; y < 640; ++y)
+            for (int x = 0; x < 360; ++x) pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    // 325 x 585 pixels: the picture's own aspect, so the exact look it is compared with is
+    // not fitted itself.
+    for (float scale : {1.015625f}) {
+        SCOPED_TRACE(scale);
+        SpriteRef breathing = RedFrame();
+        ASSERT_TRUE(breathing);
+        frameAt(1, 40, breathing);  // at rest: its look is made
+        const int rasters = breathing->rasterCount();
+        const std::vector<SDL_Color> drawn = frameAt(scale, 40, breathing);
+        // Made before the change was seen, at most: nothing for its sizes once it was.
+        EXPECT_LE(breathing->rasterCount() - rasters, 1);
+        const std::vector<SDL_Color> exact = frameAt(scale, 1, RedFrame());
+        long long off = 0, red = 0;
+        int worst = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const int d = std::abs(drawn[i].r - exact[i].r) + std::abs(drawn[i].g - exact[i].g) +
+                          std::abs(drawn[i].b - exact[i].b);
+            off += d;
+            red += exact[i].r;
+            worst = std::max(worst, d);
+        }
+        // Sampled between its pixels, an edge softens by a few levels: a part missing, doubled
+        // or a pixel off (a seam, a shifted edge) differs by a hundred or more.
+        EXPECT_LT(worst, 48);
+        EXPECT_LT(off * 200, red);  // within half a percent of the frame's red in all
+    }
+}
+
 // A large picture flying in (growing, then settling: a level-end card) is not held drawn
 // scaled as a breathing one is: it gets its look a quarter of a second after it settles.
 TEST_F(ExactLookTest, ALargePictureFlyingInGetsItsLookSoonAfterItSettles) {
@@ -187,19 +237,35 @@ TEST_F(ExactLookTest, ALargePictureFlyingInGetsItsLookSoonAfterItSettles) {
 }
 
 // A large picture that is mostly clear is copied as the parts that hold something, and keeps
-// only those; the parts must still land where the picture does.
+// only those; the parts must still land where the picture does. In white the look is the
+// untinted pixels kept to colour it again, not a copy of them.
 TEST_F(ExactLookTest, AMostlyClearFrameDrawsItsEdgesWhereTheWholePictureWould) {
-    SpriteRef frame = RedFrame();
-    ASSERT_TRUE(frame);
-    Quad({0, 0}, {10, 18}, Color::White(), frame);  // 160 x 288 pixels around the centre
-    eng->RunFrames(3);
-    EXPECT_PIXEL(90 - 80 + 4, 160, 255, 0, 0);   // left edge
-    EXPECT_PIXEL(90 + 80 - 4, 160, 255, 0, 0);   // right edge
-    EXPECT_PIXEL(90, 160 - 144 + 4, 255, 0, 0);  // top edge
-    EXPECT_PIXEL(90, 160 + 144 - 4, 255, 0, 0);  // bottom edge
-    EXPECT_PIXEL(90, 160, 0, 0, 0);              // clear inside
-    // Its untinted pixels (kept to colour it again) and the look's parts, not a second whole.
     const size_t whole = 160 * 288 * 4;
-    EXPECT_GT(frame->exactLookBytes(), whole);
-    EXPECT_LT(frame->exactLookBytes(), whole + whole * 3 / 4);
+    struct Case {
+        const char* name;
+        Color colour;  // leaves the red frame red
+        size_t least, most;
+    } cases[] = {
+        {"coloured: its untinted pixels and the look's parts",
+         {1, 1, 0.5f, 1},
+         whole + 1,
+         whole + whole * 3 / 4},
+        {"white: its untinted pixels only", Color::White(), whole, whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(180, 320);
+        MakeCamera(10);
+        SpriteRef frame = RedFrame();
+        ASSERT_TRUE(frame);
+        Quad({0, 0}, {10, 18}, c.colour, frame);  // 160 x 288 pixels around the centre
+        eng->RunFrames(3);
+        EXPECT_PIXEL(90 - 80 + 4, 160, 255, 0, 0);   // left edge
+        EXPECT_PIXEL(90 + 80 - 4, 160, 255, 0, 0);   // right edge
+        EXPECT_PIXEL(90, 160 - 144 + 4, 255, 0, 0);  // top edge
+        EXPECT_PIXEL(90, 160 + 144 - 4, 255, 0, 0);  // bottom edge
+        EXPECT_PIXEL(90, 160, 0, 0, 0);              // clear inside
+        EXPECT_GE(frame->exactLookBytes(), c.least);
+        EXPECT_LE(frame->exactLookBytes(), c.most);
+    }
 }
