@@ -203,6 +203,31 @@ ExactRasters::Hit ExactRasters::FindNear(const RasterKey& key, float most, bool&
     return {best->texture, best->pixels, best->spans, best->spanCount};
 }
 
+ExactRasters::Hit ExactRasters::FindWhole(uint32_t lookVariant, uint32_t baseVariant, int least,
+                                          int most) {
+    ForgetOtherWindowSizes();
+    Look* best = nullptr;
+    for (Look& l : looks_) {
+        if (!l.used || l.key.variant != (l.isBase ? baseVariant : lookVariant)) continue;
+        if (l.key.width < least || l.key.width > most || (!l.isBase && !l.pixels)) continue;
+        if (!best || l.key.width < best->key.width) best = &l;
+    }
+    if (!best) return {};
+    best->lastUse = Time::frameCount;
+    if (!best->isBase) return {best->texture, best->pixels, best->spans, best->spanCount};
+    const PixelImage& p = best->own;
+    return {nullptr, {p.pixels, p.pitch, p.width, p.height, false, 0}, nullptr, 0};
+}
+
+void ExactRasters::ForgetNarrower(uint32_t variant, int width) {
+    for (size_t i = 0; i < looks_.size(); ++i) {
+        const Look& l = looks_[i];
+        if (l.used && !l.isBase && l.key.variant == variant && l.key.width < width &&
+            l.lastUse != Time::frameCount)
+            Forget(i);
+    }
+}
+
 PixelImage ExactRasters::FindBase(const RasterKey& key) {
     ForgetOtherWindowSizes();
     const long slot = FindSlot(key, true);
@@ -251,7 +276,8 @@ void ExactRasters::Discard(PixelImage& room) {
     room = {};
 }
 
-ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool brief) {
+ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool brief,
+                                    bool asRuns) {
     SDL_Renderer* r = RenderDevice::renderer();
     if (!r || !room) {
         Discard(room);
@@ -285,14 +311,14 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
         look.renderer = RenderDevice::rendererVersion();
     }
     const bool ownsRoom = static_cast<bool>(look.own);
-    const Hit hit = Insert(look, key, room, brief);
+    const Hit hit = Insert(look, key, room, brief, asRuns);
     if (!ownsRoom) Discard(room);
     room = {};
     return hit;
 }
 
 ExactRasters::Hit ExactRasters::Insert(Look& look, const RasterKey& key, const PixelImage& room,
-                                       bool brief) {
+                                       bool brief, bool asRuns) {
     // The parts worth copying of a large, mostly clear look, whichever way it is drawn.
     static PixelSpans spans;  // kept: finding them allocates nothing once warm
     if (raster::Spans(room, spans)) {
@@ -305,7 +331,7 @@ ExactRasters::Hit ExactRasters::Insert(Look& look, const RasterKey& key, const P
         } else {
             look.spanWords = 0;
         }
-    } else if (look.own && look.pixels.opaque && look.bytes > kSmallBytes) {
+    } else if (asRuns && look.own && look.pixels.opaque && look.bytes > kSmallBytes) {
         KeepRunsOnly(look);
     }
     ForgetOtherWindowSizes();
@@ -336,7 +362,7 @@ ExactRasters::Hit ExactRasters::AddShared(const RasterKey& key, const RasterKey&
     look.pixels = {base.pixels, base.pitch,           base.width,
                    base.height, raster::Opaque(base), NewPixelsId()};
     // Its parts found in the base's pixels, which stay the base's.
-    return Insert(look, key, base, brief);
+    return Insert(look, key, base, brief, true);
 }
 
 void ExactRasters::KeepSpansOnly(Look& look, const PixelImage& room) {

@@ -74,6 +74,13 @@ class ExactRasters {
     // drawn stretched while the picture's size keeps changing (a border breathing), it needs
     // no raster of its own. Only looks the engine copies itself, held as pixels or parts.
     Hit FindNear(const RasterKey& key, float most, bool& white);
+    // The smallest look of that variant, or base of the other, from `least` to `most` pixels
+    // wide (the picture rasterised whole, at its own aspect): a source to stretch over a size
+    // that keeps changing. Its pixels as a look's.
+    Hit FindWhole(uint32_t lookVariant, uint32_t baseVariant, int least, int most);
+    // Drops the looks of that variant narrower than `width` not used this frame: a zoom's
+    // rasters, each superseded by the next larger one.
+    void ForgetNarrower(uint32_t variant, int width);
     // Room for a look's ARGB8888 pixels (rows `width` words apart) from the shared pool, to
     // fill and hand to Add; nullptr pixels when out of memory.
     PixelImage Room(int width, int height);
@@ -83,7 +90,9 @@ class ExactRasters {
     // `brief`: a look cheap to make again that comes in many variants (a streak at each
     // angle, a copy of a kept base in a passing colour) goes half a second after its last use,
     // so they do not pile up.
-    Hit Add(const RasterKey& key, PixelImage& room, bool brief = false);
+    // `asRuns`: a large opaque look of few colours a row may be kept as its runs (a look to
+    // stretch is read pixel by pixel: not it).
+    Hit Add(const RasterKey& key, PixelImage& room, bool brief = false, bool asRuns = true);
     // Makes the look of `key` from the untinted pixels kept for `baseKey` as they are, without
     // a copy (a look in white: a laser's icon popping, drawn at each size it passes): it goes
     // with them. Nothing when they are not kept, or the frame is not the engine's to write.
@@ -134,7 +143,7 @@ class ExactRasters {
     void DropStale();
     // Finds the parts worth copying in the look's pixels (`room`) and stores the look; a look
     // that owns them keeps only those parts, or its runs.
-    Hit Insert(Look& look, const RasterKey& key, const PixelImage& room, bool brief);
+    Hit Insert(Look& look, const RasterKey& key, const PixelImage& room, bool brief, bool asRuns);
     // Keeps only the spans' pixels of an own look: a frame round the board is mostly clear.
     void KeepSpansOnly(Look& look, const PixelImage& room);
     // Keeps a large opaque own look as runs of one colour (see PixelView::runs) when its rows

@@ -90,6 +90,12 @@ class Sprite {
     // pixels'.
     ExactLook ExactNear(int width, int height, Color tint, bool mirrorX = false,
                         bool mirrorY = false);
+    // Where the engine writes the frame: the picture rasterised whole to stretch over a size
+    // that keeps changing (a zoom, a flash, a beam thinning), at least that many pixels, kept
+    // among its looks (only its parts when it is mostly clear: a border is 4.7 MB whole at
+    // full HD, 1.3 as parts) rather than as a texture. The whole raster kept to fit its
+    // looks (a beam's) serves when it is large enough. Nothing for a bitmap, or elsewhere.
+    ExactLook ScaledSource(float pixelWidth, float pixelHeight);
     // Nine-sliced into width x height pixels: the borders drawn from the picture rasterised at
     // sourceWidth x sourceHeight, at these pixel widths, the rest stretched between them.
     struct Slices {
@@ -105,6 +111,8 @@ class Sprite {
     // Looks kept for the software renderer, and their pixels' bytes (tests).
     int exactLookCount() const;
     size_t exactLookBytes() const;
+    // Those and the texture drawn scaled from (tests).
+    size_t pixelBytes() const;
     // How often this picture has been rasterised or uploaded (tests).
     int rasterCount() const { return rasterCount_; }
     int rasterWidth() const { return lastRasterWidth_; }

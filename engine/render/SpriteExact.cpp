@@ -37,6 +37,7 @@ constexpr long long kKeptBasePixels = 256 * 256;
 // a wide picture): a large whole raster up to this size is kept for the next fit.
 constexpr long long kKeptWholeBytes = 2 << 20;
 constexpr uint32_t kWholeRaster = 16;
+constexpr uint32_t kScaledSource = 32;  // a raster to stretch, at its own aspect
 
 // Small pictures rasterise in a fraction of a millisecond: one pulsing in size gets a look per
 // size it passes through, kept for its next pulse. Large ones zooming are drawn scaled.
@@ -139,6 +140,10 @@ size_t Sprite::exactLookBytes() const {
     return exact_ ? exact_->bytes() : 0;
 }
 
+size_t Sprite::pixelBytes() const {
+    return exactLookBytes() + (texture_ ? static_cast<size_t>(texW_) * texH_ * 4 : 0);
+}
+
 void Sprite::CoverRaster(int width, int height, int& w, int& h) const {
     // The rasteriser keeps the picture's aspect: rasterise covering the size, then fit.
     const float scale =
@@ -228,6 +233,34 @@ Sprite::ExactLook Sprite::ExactNear(int width, int height, Color tint, bool mirr
     bool white = false;
     const auto hit = exact_->FindNear(key, kNear, white);
     return hit ? Made(hit, !white) : ExactLook{};
+}
+
+Sprite::ExactLook Sprite::ScaledSource(float pixelWidth, float pixelHeight) {
+    if (!isVector() || !RenderDevice::targetSurface()) return {};
+    const float need = std::max(std::fabs(pixelWidth), std::fabs(pixelHeight) * aspect());
+    if (!(need >= 1) || need > kMaxExact) return {};
+    ExactRasters& looks = exact();
+    // Up to a quarter larger: stretched down further, it would lose its fine lines.
+    const int least = static_cast<int>(std::ceil(need - 0.01f));
+    if (const auto hit = looks.FindWhole(kScaledSource, kWholeRaster, least, least * 5 / 4))
+        return Made(hit, false);
+    const VectorPicture* picture = Parsed();
+    if (!picture) return {};
+    // In steps, as the texture it replaces: a zoom rasterises once every few frames.
+    const int want = std::min(kMaxExact, (least + 15) / 16 * 16);
+    const int tall = std::max(1, static_cast<int>(std::lround(want / aspect())));
+    int w = 0, h = 0;
+    picture->SizeFor(want, tall, w, h);
+    PixelImage room = looks.Room(w, h);
+    if (!room || !picture->RasteriseInto(want, tall, room)) {
+        Log::Error("Cannot rasterise the picture " + name_);
+        looks.Discard(room);
+        return {};
+    }
+    ++rasterCount_;
+    lastRasterWidth_ = w;
+    looks.ForgetNarrower(kScaledSource, w);
+    return Made(looks.Add({w, h, 0, kScaledSource, {}}, room, false, false), false);
 }
 
 Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Color tint) {

@@ -34,15 +34,22 @@ void SpriteRenderer::DrawWorld(const WorldView& view) {
         return;
     const SpriteRef& pic = sprite ? sprite : Sprite::White();
     if (!pic) return;
-    SDL_Texture* tex =
-        pic->TextureFor(std::fabs(w) * view.pixelsPerUnit, std::fabs(h) * view.pixelsPerUnit);
-    if (!tex) return;
+    const float pixelW = std::fabs(w) * view.pixelsPerUnit,
+                pixelH = std::fabs(h) * view.pixelsPerUnit;
     // Upright, on the processor: stretched and coloured by the engine (a zoom, a pulse).
-    if (rot == 0) {
-        const Vec2 a{flipX ? br.x : tl.x, flipY ? br.y : tl.y};
-        const Vec2 b{flipX ? tl.x : br.x, flipY ? tl.y : br.y};
-        if (view.batch->DrawScaled(pic->texturePixels(), a, b, color)) return;
+    const Vec2 a{flipX ? br.x : tl.x, flipY ? br.y : tl.y};
+    const Vec2 b{flipX ? tl.x : br.x, flipY ? tl.y : br.y};
+    if (rot == 0 && view.batch->writesPixels()) {
+        const Sprite::ExactLook source = pic->ScaledSource(pixelW, pixelH);
+        if (source.pixels &&
+            (source.spans ? view.batch->DrawScaledParts(source.pixels, source.spans,
+                                                        source.spanCount, a, b, color)
+                          : view.batch->DrawScaled(source.pixels, a, b, color)))
+            return;
     }
+    SDL_Texture* tex = pic->TextureFor(pixelW, pixelH);
+    if (!tex) return;
+    if (rot == 0 && view.batch->DrawScaled(pic->texturePixels(), a, b, color)) return;
     Vec2 uv0{flipX ? 1.0f : 0.0f, flipY ? 1.0f : 0.0f};
     Vec2 uv1{flipX ? 0.0f : 1.0f, flipY ? 0.0f : 1.0f};
     view.batch->Quad(tex, tl, tr, br, bl, uv0, uv1, color);

@@ -218,6 +218,48 @@ TEST_F(ExactLookTest, ABreathingFrameIsDrawnFromItsRestingLookAtEachSize) {
     }
 }
 
+// A large picture zooming (a flash, a card flying in) is stretched from a raster of its own
+// kept as its parts where it is mostly clear, not whole: a frame round the board is 4.7 MB
+// whole at full HD.
+TEST_F(ExactLookTest, AZoomingFrameIsStretchedFromItsPartsOnly) {
+    Start(360, 640);  // 32 pixels per unit: 320 x 576 pixels at its full size
+    MakeCamera(10);
+    SpriteRef zooming = RedFrame();
+    ASSERT_TRUE(zooming);
+    auto* r = Quad({0, 0}, {10, 18}, Color::White(), zooming);
+    for (int i = 0; i <= 15; ++i) {
+        const float k = 0.75f + i / 64.0f;  // 240 x 432 up to 315 x 567: the picture's aspect
+        r->transform().SetLocalScale({k, k, 1});
+        eng->RunFrame();
+    }
+    std::vector<SDL_Color> drawn;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 360; ++x) drawn.push_back(Pixel(x, y));
+    // The raster stretched, up to a sixteenth larger than drawn, and the looks of the first
+    // steps (before the zoom was seen): its parts are under half of that raster whole.
+    const size_t raster =
+        static_cast<size_t>(zooming->rasterWidth()) * (zooming->rasterWidth() * 9 / 5) * 4;
+    EXPECT_GT(zooming->rasterWidth(), 315);
+    EXPECT_LT(zooming->pixelBytes(), raster / 2);
+    // And it lands where the picture does, as sharp as a raster stretched down a little.
+    Start(360, 640);
+    MakeCamera(10);
+    Quad({0, 0}, {10 * 63 / 64.0f, 18 * 63 / 64.0f}, Color::White(), RedFrame());
+    eng->RunFrame();
+    long long off = 0, red = 0;
+    int worst = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 360; ++x) {
+            const SDL_Color e = Pixel(x, y), d = drawn[static_cast<size_t>(y) * 360 + x];
+            const int diff = std::abs(d.r - e.r) + std::abs(d.g - e.g) + std::abs(d.b - e.b);
+            off += diff;
+            red += e.r;
+            worst = std::max(worst, diff);
+        }
+    EXPECT_LT(worst, 48);
+    EXPECT_LT(off * 200, red);
+}
+
 // A large picture flying in (growing, then settling: a level-end card) is not held drawn
 // scaled as a breathing one is: it gets its look a quarter of a second after it settles.
 TEST_F(ExactLookTest, ALargePictureFlyingInGetsItsLookSoonAfterItSettles) {
