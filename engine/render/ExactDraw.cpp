@@ -148,6 +148,15 @@ bool DrawExactTurned(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 top
     return CopyLook(batch, look, r, Drawn(look, color));
 }
 
+bool DrawStretched(SpriteBatch& batch, Sprite& picture, Vec2 a, Vec2 b, float pixelWidth,
+                   float pixelHeight, Color color) {
+    if (!batch.writesPixels()) return false;
+    const Sprite::ExactLook source = picture.ScaledSource(pixelWidth, pixelHeight);
+    if (!source.pixels) return false;
+    if (!source.spans) return batch.DrawScaled(source.pixels, a, b, color);
+    return batch.DrawScaledParts(source.pixels, source.spans, source.spanCount, a, b, color);
+}
+
 bool DrawExactColoured(SpriteBatch& batch, Sprite& picture, int x, int y, int size, Color color) {
     if (!Sprite::DrawsExact()) return false;
     if (size <= 0) return true;

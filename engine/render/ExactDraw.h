@@ -21,6 +21,12 @@ bool DrawExactSliced(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 bot
 bool DrawExactTurned(SpriteBatch& batch, Sprite& picture, Vec2 topLeft, Vec2 topRight,
                      Vec2 bottomLeft, Color color);
 
+// A picture whose size keeps changing (a zoom, a pulse), stretched from `a` to `b` (corners
+// as drawn; `a` right of or below `b` mirrors it) by the engine from a raster of it kept among
+// its looks, of at least pixelWidth x pixelHeight; false where that does not apply.
+bool DrawStretched(SpriteBatch& batch, Sprite& picture, Vec2 a, Vec2 b, float pixelWidth,
+                   float pixelHeight, Color color);
+
 // The picture's white look of `size` x `size` pixels with its top-left at (x, y), the colour
 // applied at draw time: sparks, each fading to a colour of its own.
 bool DrawExactColoured(SpriteBatch& batch, Sprite& picture, int x, int y, int size, Color color);

@@ -65,6 +65,7 @@ void ExactRasters::Release(Look& look) {
     pool.Give(look.own.pixels, Words(look.own));
     pool.Give(reinterpret_cast<uint32_t*>(look.spans), look.spanWords);
     bytes_ -= look.bytes;
+    if (look.isBase) baseBytes_ -= look.bytes;
     look = Look{};
 }
 
@@ -73,6 +74,7 @@ void ExactRasters::Clear() {
     looks_.clear();
     free_.clear();
     live_ = 0;
+    baseBytes_ = 0;
     std::fill(index_.begin(), index_.end(), 0);
 }
 
@@ -219,11 +221,10 @@ ExactRasters::Hit ExactRasters::FindWhole(uint32_t lookVariant, uint32_t baseVar
     return {nullptr, {p.pixels, p.pitch, p.width, p.height, false, 0}, nullptr, 0};
 }
 
-void ExactRasters::ForgetNarrower(uint32_t variant, int width) {
+void ExactRasters::ForgetUnused(uint32_t variant) {
     for (size_t i = 0; i < looks_.size(); ++i) {
         const Look& l = looks_[i];
-        if (l.used && !l.isBase && l.key.variant == variant && l.key.width < width &&
-            l.lastUse != Time::frameCount)
+        if (l.used && !l.isBase && l.key.variant == variant && l.lastUse != Time::frameCount)
             Forget(i);
     }
 }
@@ -415,6 +416,7 @@ void ExactRasters::AddBase(const RasterKey& key, const PixelImage& room, bool co
     look.lastUse = Time::frameCount;
     look.bytes = Words(room) * 4;
     bytes_ += look.bytes;
+    baseBytes_ += look.bytes;
     const size_t slot = NewSlot();
     looks_[slot] = look;
     Index(slot);

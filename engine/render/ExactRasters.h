@@ -78,9 +78,9 @@ class ExactRasters {
     // wide (the picture rasterised whole, at its own aspect): a source to stretch over a size
     // that keeps changing. Its pixels as a look's.
     Hit FindWhole(uint32_t lookVariant, uint32_t baseVariant, int least, int most);
-    // Drops the looks of that variant narrower than `width` not used this frame: a zoom's
-    // rasters, each superseded by the next larger one.
-    void ForgetNarrower(uint32_t variant, int width);
+    // Drops the looks of that variant not used this frame: a zoom's rasters, each superseded
+    // by the next one.
+    void ForgetUnused(uint32_t variant);
     // Room for a look's ARGB8888 pixels (rows `width` words apart) from the shared pool, to
     // fill and hand to Add; nullptr pixels when out of memory.
     PixelImage Room(int width, int height);
@@ -118,6 +118,7 @@ class ExactRasters {
     bool SizeChangedLately(bool large) const;
     void Clear();
     int count() const { return static_cast<int>(live_); }
+    size_t baseBytes() const { return baseBytes_; }
     size_t bytes() const { return bytes_; }
 
   private:
@@ -205,6 +206,7 @@ class ExactRasters {
     // zoom or a pulse): they go soon after their last use, as brief ones.
     void Passing(int64_t since);
     size_t bytes_ = 0;
+    size_t baseBytes_ = 0;   // of the bases among them
     int windowSize_ = -1;    // the window size version the looks were made for
     int64_t lastSweep_ = 0;  // frame of the last sweep for stale looks
 };

@@ -33,6 +33,9 @@ constexpr float kTau = 6.28318531f;
 // Untinted pixels are kept to colour again (a block changing colour) only for small looks; a
 // large one is rasterised again in the rare case its colour changes.
 constexpr long long kKeptBasePixels = 256 * 256;
+// The untinted pixels kept for a small picture's sizes, at most: a block's hit pulse passes
+// through a dozen (a third of this at full HD), a laser's pop through twenty.
+constexpr size_t kMostSmallSizes = size_t{1} << 20;
 // A vector picture drawn at another aspect is rasterised whole and then fitted (a thin beam of
 // a wide picture): a large whole raster up to this size is kept for the next fit.
 constexpr long long kKeptWholeBytes = 2 << 20;
@@ -207,7 +210,10 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
     // Small ones are not drawn scaled: a block's hit pulse comes back with every hit, its
     // sizes are worth keeping.
     const bool large = Large(rasterW, rasterH);
-    if (ExactLook found; FindLook(looks, key, large, large, true, found)) return found;
+    // A small one pulsing through more sizes than are worth keeping (an icon breathing through
+    // forty) is drawn scaled for the sizes past those, as a large one is.
+    const bool scales = large || (looks.baseBytes() > kMostSmallSizes && isVector());
+    if (ExactLook found; FindLook(looks, key, large, scales, true, found)) return found;
     const RasterKey baseKey = UntintedKey(key);
     PixelImage base = looks.FindBase(baseKey);
     bool kept = static_cast<bool>(base);
@@ -259,7 +265,7 @@ Sprite::ExactLook Sprite::ScaledSource(float pixelWidth, float pixelHeight) {
     }
     ++rasterCount_;
     lastRasterWidth_ = w;
-    looks.ForgetNarrower(kScaledSource, w);
+    looks.ForgetUnused(kScaledSource);
     return Made(looks.Add({w, h, 0, kScaledSource, {}}, room, false, false), false);
 }
 

@@ -39,14 +39,7 @@ void SpriteRenderer::DrawWorld(const WorldView& view) {
     // Upright, on the processor: stretched and coloured by the engine (a zoom, a pulse).
     const Vec2 a{flipX ? br.x : tl.x, flipY ? br.y : tl.y};
     const Vec2 b{flipX ? tl.x : br.x, flipY ? tl.y : br.y};
-    if (rot == 0 && view.batch->writesPixels()) {
-        const Sprite::ExactLook source = pic->ScaledSource(pixelW, pixelH);
-        if (source.pixels &&
-            (source.spans ? view.batch->DrawScaledParts(source.pixels, source.spans,
-                                                        source.spanCount, a, b, color)
-                          : view.batch->DrawScaled(source.pixels, a, b, color)))
-            return;
-    }
+    if (rot == 0 && DrawStretched(*view.batch, *pic, a, b, pixelW, pixelH, color)) return;
     SDL_Texture* tex = pic->TextureFor(pixelW, pixelH);
     if (!tex) return;
     if (rot == 0 && view.batch->DrawScaled(pic->texturePixels(), a, b, color)) return;

@@ -260,6 +260,29 @@ TEST_F(ExactLookTest, AZoomingFrameIsStretchedFromItsPartsOnly) {
     EXPECT_LT(off * 200, red);
 }
 
+// A small picture pulsing keeps a look for each size it passes (a block's hit pulse comes back
+// with every hit), but not for forty: past a megabyte of them it is drawn scaled as it pulses.
+TEST_F(ExactLookTest, ASmallPicturePulsingThroughManySizesKeepsAFewOfThem) {
+    Start(360, 640);  // 32 pixels per unit
+    MakeCamera(10);
+    SpriteRef icon =
+        Sprite::FromSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                        R"(<circle cx="32" cy="32" r="30" fill="#ffd040"/></svg>)",
+                        "icon");
+    ASSERT_TRUE(icon);
+    auto* r = Quad({0, 0}, {4, 4}, Color::White(), icon);  // 128 pixels across at 1
+    for (int pulse = 0; pulse < 2; ++pulse)
+        for (int i = 0; i < 60; ++i) {
+            const float k = 1 + (i < 30 ? i : 60 - i) / 128.0f;  // up to 158 pixels and back
+            r->transform().SetLocalScale({k, k, 1});
+            eng->RunFrame();
+            SCOPED_TRACE(i);
+            EXPECT_PIXEL(180, 320, 255, 208, 64);  // the middle, at every size
+        }
+    // A megabyte of sizes, and the raster the rest are stretched from: not all thirty (2.4).
+    EXPECT_LT(icon->pixelBytes(), size_t{3} << 19);
+}
+
 // A large picture flying in (growing, then settling: a level-end card) is not held drawn
 // scaled as a breathing one is: it gets its look a quarter of a second after it settles.
 TEST_F(ExactLookTest, ALargePictureFlyingInGetsItsLookSoonAfterItSettles) {
