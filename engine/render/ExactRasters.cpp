@@ -54,8 +54,28 @@ size_t RasterKeyHash::operator()(const RasterKey& k) const {
     return static_cast<size_t>(h);
 }
 
+namespace {
+// Every picture's looks; never destroyed, as pictures held by statics outlive it otherwise.
+std::vector<ExactRasters*>& AllLooks() {
+    static auto* all = new std::vector<ExactRasters*>;
+    return *all;
+}
+}  // namespace
+
+ExactRasters::ExactRasters() {
+    AllLooks().push_back(this);
+}
+
 ExactRasters::~ExactRasters() {
     Clear();
+    auto& all = AllLooks();
+    all.erase(std::find(all.begin(), all.end(), this));
+}
+
+void ExactRasters::SweepAll() {
+    for (ExactRasters* looks : AllLooks())
+        if (looks->live_ > 0 && Time::frameCount - looks->lastSweep_ > kBriefFrames / 3)
+            looks->DropStale();
 }
 
 void ExactRasters::Release(Look& look) {

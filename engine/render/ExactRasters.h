@@ -53,7 +53,7 @@ using PixelSpans = std::vector<PixelSpan>;
 // instead. A window size change drops them all: every drawn size changes with it.
 class ExactRasters {
   public:
-    ExactRasters() = default;
+    ExactRasters();
     ~ExactRasters();
     ExactRasters(const ExactRasters&) = delete;
     ExactRasters& operator=(const ExactRasters&) = delete;
@@ -117,6 +117,9 @@ class ExactRasters {
     // A new size was asked for in the last two seconds (of large looks or of small ones).
     bool SizeChangedLately(bool large) const;
     void Clear();
+    // Drops the looks gone stale of every picture, drawn this frame or not: a picture no
+    // longer drawn (a laser's beam between rounds) would otherwise keep them.
+    static void SweepAll();
     int count() const { return static_cast<int>(live_); }
     size_t baseBytes() const { return baseBytes_; }
     size_t bytes() const { return bytes_; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ExactRasters.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
@@ -108,6 +109,7 @@ void RenderSystem::Render() {
     DrawWorld();
     DrawLayers(false);
     batch_.End();
+    ExactRasters::SweepAll();
     drawCalls_ = batch_.drawCalls();
     quads_ = batch_.quads();
     SDL_RenderSetViewport(r, nullptr);

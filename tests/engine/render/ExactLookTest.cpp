@@ -125,6 +125,19 @@ TEST_F(ExactLookTest, LooksUnusedForAWhileAreDropped) {
     }
 }
 
+// A picture no longer drawn (a laser's beam between rounds) drops its looks all the same, once
+// they are stale (the longest kept, half a minute).
+TEST_F(ExactLookTest, LooksOfAPictureNoLongerDrawnAreDropped) {
+    SpriteRef frame = RedFrame();
+    ASSERT_TRUE(frame);
+    auto* r = Quad({0, 0}, {17, 17}, Color::White(), frame);  // 272 pixels square: large
+    eng->RunFrames(3);
+    EXPECT_GE(frame->exactLookCount(), 1);
+    r->gameObject().SetActive(false);
+    eng->RunFrames(1900);
+    EXPECT_EQ(frame->exactLookCount(), 0);
+}
+
 // A sliced control pulsing in size (a pixel a frame) gets no look for each size it passes
 // through: once its size is seen changing it is drawn scaled (as a large panel popping in),
 // and once it rests it gets its look again.
