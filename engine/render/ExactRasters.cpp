@@ -352,7 +352,7 @@ ExactRasters::Hit ExactRasters::Insert(Look& look, const RasterKey& key, const P
         } else {
             look.spanWords = 0;
         }
-    } else if (asRuns && look.own && look.pixels.opaque && look.bytes > kSmallBytes) {
+    } else if (asRuns && look.own && look.bytes > kSmallBytes) {
         KeepRunsOnly(look);
     }
     ForgetOtherWindowSizes();

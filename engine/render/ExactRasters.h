@@ -150,8 +150,9 @@ class ExactRasters {
     Hit Insert(Look& look, const RasterKey& key, const PixelImage& room, bool brief, bool asRuns);
     // Keeps only the spans' pixels of an own look: a frame round the board is mostly clear.
     void KeepSpansOnly(Look& look, const PixelImage& room);
-    // Keeps a large opaque own look as runs of one colour (see PixelView::runs) when its rows
-    // are few of them: a backdrop's gradient is 8 MB of pixels at full HD, 0.3 MB of runs.
+    // Keeps a large own look as runs of one colour (see PixelView::runs) when its rows are few
+    // of them: a backdrop's gradient is 8 MB of pixels at full HD, 0.3 MB of runs; a panel
+    // card, see-through at its rounded edges only, 3.6 MB of pixels.
     void KeepRunsOnly(Look& look);
     void ForgetOtherWindowSizes();
     void Release(Look& look);

@@ -13,8 +13,8 @@ struct PixelView {
     // Names pixels that never change while they live (0: pixels that may change, as a glyph
     // page's): equal ids, equal pixels.
     uint64_t id = 0;
-    // Or, with `pixels` nullptr, opaque rows kept as runs of one colour (a large gradient
-    // takes a few dozen a row): row y's runs go from word runs[y] of this array to word
+    // Or, with `pixels` nullptr, rows kept as runs of one colour (a large gradient takes a
+    // few dozen a row): row y's runs go from word runs[y] of this array to word
     // runs[y + 1], each two words, its colour and the column after it. Read with ReadRow.
     const uint32_t* runs = nullptr;
     explicit operator bool() const { return pixels != nullptr || runs != nullptr; }

@@ -408,8 +408,16 @@ void SpriteBatch::DrawCopy(const Copy& c) {
     if (w <= 0 || h <= 0) return;
     const int pitch = target_->pitch / 4;
     auto* dst = static_cast<uint32_t*>(target_->pixels) + dy * pitch + dx;
-    if (!look.pixels) {  // kept as runs: opaque
+    if (!look.pixels && look.opaque) {  // kept as runs
         for (int row = 0; row < h; ++row) blend::ReadRow(look, sy + row, sx, w, dst + row * pitch);
+        return;
+    }
+    if (!look.pixels) {  // runs that are see-through somewhere: read a row, then blended
+        if (row_.size() < static_cast<size_t>(w)) row_.resize(static_cast<size_t>(w));
+        for (int row = 0; row < h; ++row) {
+            blend::ReadRow(look, sy + row, sx, w, row_.data());
+            blend::Over(row_.data(), w, dst + row * pitch, pitch, w, 1);
+        }
         return;
     }
     const uint32_t* src = look.pixels + sy * look.pitch + sx;

@@ -253,7 +253,8 @@ Sprite::ExactLook Sprite::ScaledSource(float pixelWidth, float pixelHeight) {
     const VectorPicture* picture = Parsed();
     if (!picture) return {};
     // In steps, as the texture it replaces: a zoom rasterises once every few frames.
-    const int want = std::min(kMaxExact, (least + 15) / 16 * 16);
+    const int step = least <= 64 ? 8 : 16;
+    const int want = std::min(kMaxExact, (least + step - 1) / step * step);
     const int tall = std::max(1, static_cast<int>(std::lround(want / aspect())));
     int w = 0, h = 0;
     picture->SizeFor(want, tall, w, h);

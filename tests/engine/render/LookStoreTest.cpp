@@ -87,7 +87,7 @@ TEST_F(LookStoreTest, LooksKeptWhileOthersAroundThemAreDroppedAreStillFound) {
 
 // A large opaque look of few colours a row (a backdrop's gradient) keeps only its runs of one
 // colour, and reads back as its pixels at any column; a noisy or see-through one keeps them.
-TEST_F(LookStoreTest, ALargeOpaqueLookOfFewColoursKeepsOnlyItsRuns) {
+TEST_F(LookStoreTest, ALargeLookOfFewColoursARowKeepsOnlyItsRuns) {
     struct Case {
         const char* name;
         uint32_t alpha;
@@ -96,7 +96,7 @@ TEST_F(LookStoreTest, ALargeOpaqueLookOfFewColoursKeepsOnlyItsRuns) {
     };
     const Case cases[] = {{"gradient", 0xFF, 37, true},
                           {"noise", 0xFF, 1, false},
-                          {"see-through bands", 0x80, 37, false}};
+                          {"see-through bands", 0x80, 37, true}};
     constexpr int kW = 400, kH = 200;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

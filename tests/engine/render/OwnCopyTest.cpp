@@ -371,6 +371,18 @@ TEST(OwnCopyTest, ALookKeptAsRunsDrawsAsItsPixels) {
     const PixelView asPixels{ground.data(), kW, kW, kH, true, 1};
     const std::vector<uint32_t> a = MixedPixels(10 * 8, rng);
     const PixelView aView{a.data(), 10, 10, 8, false, 2};
+    // And a see-through one (a card with soft edges) blended over it from its runs.
+    std::vector<uint32_t> card(static_cast<size_t>(kW) * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < kW; ++x)
+            card[y * kW + x] = (x < 3 || x >= kW - 3 ? 0x40u << 24 : 0xC0u << 24) |
+                               (static_cast<uint32_t>(y * 15) << 8) | 0x3060;
+    const PixelImage cardImage{card.data(), kW, kW, 16};
+    std::vector<uint32_t> cardRuns(raster::RunWords(cardImage));
+    raster::WriteRuns(cardImage, cardRuns.data());
+    PixelView cardAsRuns{nullptr, 0, kW, 16, false, 3};
+    cardAsRuns.runs = cardRuns.data();
+    const PixelView cardAsPixels{card.data(), kW, kW, 16, false, 3};
 
     const SDL_Rect all{0, 0, kW, kH};
     auto draw = [&](SpriteBatch& batch, SDL_Renderer* r, SDL_Surface* s, const PixelView& g,
@@ -381,6 +393,7 @@ TEST(OwnCopyTest, ALookKeptAsRunsDrawsAsItsPixels) {
         if (step < 4) {
             batch.CopyPixels(g, {0, 0, kW, kH}, 0, 0);
             batch.CopyPixels(aView, {0, 0, 10, 8}, 5, 6);
+            batch.CopyPixels(g.runs ? cardAsRuns : cardAsPixels, {2, 0, kW - 2, 16}, 0, 20);
         } else {
             batch.CopyPixels(g, {5, 3, 40, 30}, -7, 30);
             batch.CopyPixels(g, {0, 0, 30, 20}, 20, 5, Color{1, 0.5f, 0.25f, 0.6f});
