@@ -123,6 +123,10 @@ class Sprite {
     // The picture at exactly width x height, in memory from the looks' pool, the caller's
     // (to keep as a base or to give back); nullptr pixels, logged, when that fails.
     PixelImage WholeAt(ExactRasters& looks, int width, int height);
+    // The vector picture rasterised to fit width x height into w x h pixels from the looks'
+    // pool, counted; nullptr pixels, logged, when that fails.
+    PixelImage RasteriseRoom(ExactRasters& looks, const VectorPicture& picture, int width,
+                             int height, int w, int h);
     // The size a vector picture is rasterised at to cover width x height at its own aspect.
     void CoverRaster(int width, int height, int& w, int& h) const;
     // The vector picture rasterised to fit width x height (ARGB8888, the caller's); nullptr,

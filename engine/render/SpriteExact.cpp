@@ -155,6 +155,18 @@ void Sprite::CoverRaster(int width, int height, int& w, int& h) const {
     h = std::max(1, static_cast<int>(std::ceil(height_ * scale - 0.01f)));
 }
 
+PixelImage Sprite::RasteriseRoom(ExactRasters& looks, const VectorPicture& picture, int width,
+                                 int height, int w, int h) {
+    PixelImage room = looks.Room(w, h);
+    if (!room || !picture.RasteriseInto(width, height, room)) {
+        Log::Error("Cannot rasterise the picture " + name_);
+        looks.Discard(room);
+        return {};
+    }
+    ++rasterCount_;
+    return room;
+}
+
 PixelImage Sprite::WholeAt(ExactRasters& looks, int width, int height) {
     PixelImage source;  // the picture at its own raster size
     bool sourceKept = false;
@@ -171,13 +183,8 @@ PixelImage Sprite::WholeAt(ExactRasters& looks, int width, int height) {
         if (keep) source = looks.FindBase(wholeKey);
         sourceKept = static_cast<bool>(source);
         if (!source) {
-            source = looks.Room(w, h);
-            if (!source || !picture->RasteriseInto(coverW, coverH, source)) {
-                Log::Error("Cannot rasterise the picture " + name_);
-                looks.Discard(source);
-                return {};
-            }
-            ++rasterCount_;
+            source = RasteriseRoom(looks, *picture, coverW, coverH, w, h);
+            if (!source) return {};
             lastRasterWidth_ = width;
             if (keep) {
                 looks.AddBase(wholeKey, source, true);
@@ -258,13 +265,8 @@ Sprite::ExactLook Sprite::ScaledSource(float pixelWidth, float pixelHeight) {
     const int tall = std::max(1, static_cast<int>(std::lround(want / aspect())));
     int w = 0, h = 0;
     picture->SizeFor(want, tall, w, h);
-    PixelImage room = looks.Room(w, h);
-    if (!room || !picture->RasteriseInto(want, tall, room)) {
-        Log::Error("Cannot rasterise the picture " + name_);
-        looks.Discard(room);
-        return {};
-    }
-    ++rasterCount_;
+    PixelImage room = RasteriseRoom(looks, *picture, want, tall, w, h);
+    if (!room) return {};
     lastRasterWidth_ = w;
     looks.ForgetUnused(kScaledSource);
     return Made(looks.Add({w, h, 0, kScaledSource, {}}, room, false, false), false);
