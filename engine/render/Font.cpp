@@ -82,32 +82,13 @@ const GlyphAtlas& Font::StretchedAtlas() {
 }
 
 namespace {
-// Where SDL's software renderer puts an upright quad, as it computes it: the rectangle from
-// the first to the third corner, each figure truncated, then moved by the viewport.
+// Drawn at one to one (no logical scale): where SDL's software renderer puts an upright quad
+// is then the rectangle from its first to its third corner, each figure truncated, moved by
+// the viewport, which is where the engine copies a glyph.
 bool UnitScale(SDL_Renderer* r) {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(r, &sx, &sy);
     return sx == 1 && sy == 1;
-}
-
-bool InsideDrawArea(SDL_Renderer* r, const SDL_Rect& d) {
-    if (!UnitScale(r)) return false;
-    SDL_Rect view;
-    SDL_RenderGetViewport(r, &view);
-    SDL_Rect area{view.x + d.x, view.y + d.y, d.w, d.h};
-    int ow = 0, oh = 0;
-    if (SDL_GetRendererOutputSize(r, &ow, &oh) != 0) return false;
-    auto inside = [&](const SDL_Rect& box) {
-        return area.x >= box.x && area.y >= box.y && area.x + area.w <= box.x + box.w &&
-               area.y + area.h <= box.y + box.h;
-    };
-    if (!inside({0, 0, ow, oh}) || !inside(view)) return false;
-    if (SDL_RenderIsClipEnabled(r)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(r, &clip);
-        if (!inside({view.x + clip.x, view.y + clip.y, clip.w, clip.h})) return false;
-    }
-    return true;
 }
 }  // namespace
 
@@ -177,11 +158,11 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
                               static_cast<uint32_t>(c.g) << 8 | c.b;
         const bool coloured = tint != kUncoloured && c.a == 255;
         const bool scaled = s.w != d.w || s.h != d.h;
-        // Glyphs at their own size are copied, clipped as SDL clips a copy, wherever they
-        // are (text sliding in over the frame's edge); SDL's clipped stretch samples its
-        // source otherwise than the whole one does, so stretched ones only inside.
-        if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0 && d.w < 4096 && d.h < 4096 &&
-            (scaled ? InsideDrawArea(r, d) : UnitScale(r))) {
+        // Glyphs are copied, clipped as SDL clips a copy, wherever they are (a panel's title
+        // sliding in over the frame's edge): a stretched one from its stretched copy, which
+        // gives the bytes of SDL's clipped stretch there too, without the page textures SDL
+        // would stretch it from (5 MB at full HD).
+        if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0 && d.w < 4096 && d.h < 4096 && UnitScale(r)) {
             const bool bake = coloured && BakesColour(lib, tint);
             if (!scaled && !bake) {
                 // Coloured at draw time (fading, a colour not baked) by the engine too.

@@ -173,6 +173,9 @@ TEST_F(OffscreenTest, StretchedGlyphsDrawTheSamePixelsAsSdlsStretch) {
         {12.7f, 100.2f, 0.81f, {1, 1, 1, 0.6f}},
         {3.5f, 120.9f, 1.3f, {0.3f, 0.9f, 1, 1}},
         {150.4f, 10.0f, 0.6f, {1, 1, 1, 1}},              // runs off the right edge
+        {-9.6f, 50.0f, 0.6f, {1, 1, 1, 1}},               // stretched over the left edge
+        {40.0f, -14.3f, 1.3f, {1, 1, 1, 0.7f}},           // and over the top, fading
+        {-8.2f, -6.7f, 0.81f, {0.3f, 0.9f, 1, 1}},        // coloured over the corner
         {20.25f, 40.0f, 1.0f, {0.1f, 0.05f, 0.2f, 1}},    // coloured at its own size
         {20.0f, 80.0f, 1.0f, {1, 1, 1, 0.5f}},            // fading at its own size
         {30.0f, 70.0f, 1.0f, {0.3f, 0.9f, 1, 0.7f}},      // and coloured while it fades
