@@ -78,6 +78,12 @@ Color Drawn(const Sprite::ExactLook& look, Color color) {
     return look.tinted ? Color::White() : color;
 }
 
+// A look of the engine's own pixels stretched from `a` to `b`, whole or as its parts.
+bool Stretch(SpriteBatch& batch, const Sprite::ExactLook& look, Vec2 a, Vec2 b, Color color) {
+    if (!look.spans) return batch.DrawScaled(look.pixels, a, b, color);
+    return batch.DrawScaledParts(look.pixels, look.spans, look.spanCount, a, b, color);
+}
+
 // While the picture's size keeps changing, a look of a size close to it stretched over the
 // rectangle (the look is mirrored already); false when there is none to stretch.
 bool DrawNear(SpriteBatch& batch, Sprite& picture, const PixelRect& r, Color color, bool mirrorX,
@@ -87,8 +93,7 @@ bool DrawNear(SpriteBatch& batch, Sprite& picture, const PixelRect& r, Color col
     if (!look.pixels) return false;
     const Vec2 a{static_cast<float>(r.x), static_cast<float>(r.y)};
     const Vec2 b{static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)};
-    if (!look.spans) return batch.DrawScaled(look.pixels, a, b, Drawn(look, color));
-    return batch.DrawScaledParts(look.pixels, look.spans, look.spanCount, a, b, Drawn(look, color));
+    return Stretch(batch, look, a, b, Drawn(look, color));
 }
 }  // namespace
 
@@ -152,9 +157,7 @@ bool DrawStretched(SpriteBatch& batch, Sprite& picture, Vec2 a, Vec2 b, float pi
                    float pixelHeight, Color color) {
     if (!batch.writesPixels()) return false;
     const Sprite::ExactLook source = picture.ScaledSource(pixelWidth, pixelHeight);
-    if (!source.pixels) return false;
-    if (!source.spans) return batch.DrawScaled(source.pixels, a, b, color);
-    return batch.DrawScaledParts(source.pixels, source.spans, source.spanCount, a, b, color);
+    return source.pixels && Stretch(batch, source, a, b, color);
 }
 
 bool DrawExactColoured(SpriteBatch& batch, Sprite& picture, int x, int y, int size, Color color) {

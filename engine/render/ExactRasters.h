@@ -90,8 +90,8 @@ class ExactRasters {
     // `brief`: a look cheap to make again that comes in many variants (a streak at each
     // angle, a copy of a kept base in a passing colour) goes half a second after its last use,
     // so they do not pile up.
-    // `asRuns`: a large opaque look of few colours a row may be kept as its runs (a look to
-    // stretch is read pixel by pixel: not it).
+    // `asRuns`: a large look of few colours a row may be kept as its runs (a look to stretch
+    // is read pixel by pixel: not it).
     Hit Add(const RasterKey& key, PixelImage& room, bool brief = false, bool asRuns = true);
     // Makes the look of `key` from the untinted pixels kept for `baseKey` as they are, without
     // a copy (a look in white: a laser's icon popping, drawn at each size it passes): it goes

@@ -132,8 +132,7 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
     SDL_Renderer* r = RenderDevice::renderer();
     if (!r || page < 0 || page >= lib.atlas.pageCount()) return;
     // Where the engine copies glyphs itself, the pages' textures serve only text SDL still
-    // draws (turned, or stretched over the frame's edge): made when such text comes, dropped
-    // once gone.
+    // draws (turned, or at a logical scale): made when such text comes, dropped once gone.
     if (RenderDevice::drawsOnProcessor() && lib.textureSweep != Time::frameCount) {
         lib.textureSweep = Time::frameCount;
         lib.atlas.DropIdleTextures(kIdleTextureFrames);

@@ -49,11 +49,10 @@ void Image::Draw(const CanvasDraw& draw, const Affine2D& localToCanvas, const Re
             const Vec2 tl = px.Apply({r.x, r.y + r.height}), br = px.Apply({r.x + r.width, r.y});
             if (DrawExact(*draw.batch, sprite.get(), tl, br, c, tl.x > br.x, tl.y > br.y, fill))
                 return;
+            if (fill >= 1 &&
+                DrawStretched(*draw.batch, *pic, tl, br, r.width * sx, r.height * sy, c))
+                return;
         }
-        if (upright && fill >= 1 &&
-            DrawStretched(*draw.batch, *pic, px.Apply({r.x, r.y + r.height}),
-                          px.Apply({r.x + r.width, r.y}), r.width * sx, r.height * sy, c))
-            return;
         SDL_Texture* tex = pic->TextureFor(r.width * sx, r.height * sy);
         if (tex) quad(tex, r.x, r.y, r.x + r.width * fill, r.y + r.height, {0, 0}, {fill, 1});
         return;
