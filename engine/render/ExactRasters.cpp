@@ -297,6 +297,20 @@ void ExactRasters::Discard(PixelImage& room) {
     room = {};
 }
 
+PixelImage ExactRasters::ShrinkInPlace(PixelImage& room, int width, int height) {
+    if (!room || width <= 0 || height <= 0 || width > room.width || height > room.height ||
+        room.pitch != room.width ||
+        !PixelPool::SameBlock(Words(room), static_cast<size_t>(width) * height))
+        return {};
+    // Scaling down, every pixel written lies at or before the first one read for it, and
+    // before any read for a later one (rows and columns both step by a pixel or more), so
+    // the stretch can overwrite its own source as it goes.
+    const PixelImage out{room.pixels, width, width, height};
+    raster::Stretch(room, 0, 0, room.width, room.height, out, 0, 0, width, height);
+    room = {};
+    return out;
+}
+
 ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool brief,
                                     bool asRuns) {
     SDL_Renderer* r = RenderDevice::renderer();

@@ -85,6 +85,11 @@ class ExactRasters {
     // fill and hand to Add; nullptr pixels when out of memory.
     PixelImage Room(int width, int height);
     void Discard(PixelImage& room);  // a room not used after all
+    // The room's picture stretched down to a size no larger each way, in the room's own
+    // block when that block serves the smaller size too (taking the room); nullptr pixels
+    // when it does not. A large picture fitted a pixel or so smaller then needs no second
+    // room of its size beside it.
+    PixelImage ShrinkInPlace(PixelImage& room, int width, int height);
     // Makes the look from the room's pixels, taking the room. Looks with no translucent pixel
     // are marked opaque (copied as rows, not blended).
     // `brief`: a look cheap to make again that comes in many variants (a streak at each

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -46,6 +47,14 @@ struct CopyKeyHash {
     }
 };
 
+// The stretched sizes drawn lately, a few hundred of them (a newer one takes an older one's
+// place): a size gets a copy when it comes back in a later frame.
+struct SeenCopy {
+    CopyKey key;
+    int64_t frame = -1;
+};
+constexpr size_t kSeenCopies = 256;
+
 struct Library {
     GlyphAtlas atlas;  // first, so that it outlives the fonts
     GlyphAtlas stretched{kStretchedPageSize};
@@ -54,6 +63,8 @@ struct Library {
     int64_t stretchedFullFrame = -1;            // the frame the copies filled their pages, or -1
     int stretchedPages = kFirstStretchedPages;  // pages allowed before dropping them
     std::vector<int64_t> stretchedPageUsed;     // the last frame each page was drawn from
+    std::array<SeenCopy, kSeenCopies> seenCopies;
+    std::vector<uint32_t> onceStretched;  // a size drawn once, stretched here and copied
     std::map<int, std::unique_ptr<Font>> fonts;
     std::string face[2] = {"fonts/Comfortaa-Regular", "fonts/Comfortaa-Bold"};
     bool failed[2] = {false, false};
@@ -115,6 +126,17 @@ bool BakesColour(Library& lib, uint32_t tint) {
                            lib.bakedColours.end());
     if (lib.bakedColours.size() >= kBakedColours) return false;
     lib.bakedColours.emplace_back(tint, now);
+    return true;
+}
+
+// True while a stretched size has been drawn in no frame before this one.
+bool FirstSight(Library& lib, const CopyKey& key) {
+    const size_t slot = (CopyKeyHash()(key) * 0x9E3779B97F4A7C15ull) >> 56;  // the top 8 bits
+    static_assert(kSeenCopies == 256);
+    SeenCopy& seen = lib.seenCopies[slot];
+    if (seen.frame >= 0 && seen.key == key) return seen.frame == Time::frameCount;
+    seen.key = key;
+    seen.frame = Time::frameCount;
     return true;
 }
 
@@ -182,6 +204,19 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
                 lib.stretchedFullFrame = -1;
             }
             auto it = lib.stretchedSlots.find(key);
+            // Text popping in passes through a new size each frame: a size not drawn in an
+            // earlier frame is stretched into a scratch copy (the same bytes) and copied from
+            // there; it is kept only when it comes again.
+            if (it == lib.stretchedSlots.end() && FirstSight(lib, key)) {
+                const size_t words = static_cast<size_t>(d.w) * d.h;
+                if (lib.onceStretched.size() < words) lib.onceStretched.resize(words);
+                const PixelImage once{lib.onceStretched.data(), d.w, d.w, d.h};
+                // Its view names no lasting pixels (id 0): the batch copies it at once.
+                if (lib.atlas.StretchInto(page, s, key.tint, once) &&
+                    batch.CopyPixels({once.pixels, d.w, d.w, d.h}, {0, 0, d.w, d.h}, d.x, d.y,
+                                     bake ? Color::White() : color))
+                    return;
+            }
             if (it == lib.stretchedSlots.end() && lib.stretched.pageCount() >= lib.stretchedPages) {
                 if (StretchedPagesInUse(lib) >= lib.stretchedPages - 1 &&
                     lib.stretchedPages < kMostStretchedPages)

@@ -113,6 +113,7 @@ bool GlyphAtlas::Add(SDL_Surface* glyph, AtlasSlot& out) {
     if (!Cell(glyph->w, glyph->h, page, at)) return false;
     SDL_SetSurfaceBlendMode(glyph, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(glyph, nullptr, pages_[page].pixels, &at);
+    placedPixels_ += static_cast<long long>(glyph->w) * glyph->h;
     SlotFor(page, at, out);
     return true;
 }
@@ -133,7 +134,18 @@ bool GlyphAtlas::AddStretched(const GlyphAtlas& from, int fromPage, const SDL_Re
         return false;
     }
     raster::Tint(dst, at, tint);
+    placedPixels_ += static_cast<long long>(w) * h;
     SlotFor(page, at, out);
+    return true;
+}
+
+bool GlyphAtlas::StretchInto(int page, const SDL_Rect& area, uint32_t tint,
+                             const PixelImage& out) const {
+    if (page < 0 || page >= pageCount() || !out) return false;
+    // The engine's stretch gives SDL's linear stretch to the byte, as AddStretched has it.
+    const PixelImage src = raster::ImageOf(pages_[page].pixels);
+    raster::Stretch(src, area.x, area.y, area.w, area.h, out, 0, 0, out.width, out.height);
+    raster::Tint(out, tint);
     return true;
 }
 

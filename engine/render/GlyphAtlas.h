@@ -36,6 +36,8 @@ class GlyphAtlas {
     // coloured by the ARGB tint as SDL's colour modulation would colour it at draw time.
     bool AddStretched(const GlyphAtlas& from, int page, const SDL_Rect& area, int w, int h,
                       uint32_t tint, AtlasSlot& out);
+    // The same stretch and colour into `out` (its size), kept nowhere: a size drawn once.
+    bool StretchInto(int page, const SDL_Rect& area, uint32_t tint, const PixelImage& out) const;
     // Drops every page (their textures must no longer be waiting to be drawn).
     void Clear();
     // The page's texture on the current renderer, brought up to date; nullptr without one.
@@ -50,6 +52,8 @@ class GlyphAtlas {
     PixelView PageView(int page) const;
     // Pixels uploaded to textures since start (tests).
     long long uploadedPixels() const { return uploadedPixels_; }
+    // Pixels of glyphs and copies placed on the pages since start (tests).
+    long long placedPixels() const { return placedPixels_; }
 
   private:
     struct Shelf {
@@ -74,6 +78,7 @@ class GlyphAtlas {
     int pageSize_;
     std::vector<Page> pages_;
     long long uploadedPixels_ = 0;
+    long long placedPixels_ = 0;
 };
 
 }  // namespace engine

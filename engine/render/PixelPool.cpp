@@ -103,6 +103,12 @@ uint32_t* PixelPool::Take(size_t words) {
     return block;
 }
 
+bool PixelPool::SameBlock(size_t words, size_t fewer) {
+    if (fewer == 0 || fewer > words) return false;
+    const int c = ClassOf(words), f = ClassOf(fewer);
+    return c == f || (!Pooled(c) && !Pooled(f));
+}
+
 void PixelPool::Give(uint32_t* block, size_t words) {
     if (!block) return;
     const int c = ClassOf(words);

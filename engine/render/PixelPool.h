@@ -18,6 +18,8 @@ class PixelPool {
     uint32_t* Take(size_t words);
     // Takes back a block from Take of that many words.
     void Give(uint32_t* block, size_t words);
+    // Whether a block taken for `words` can be given back as one of `fewer`.
+    static bool SameBlock(size_t words, size_t fewer);
 
     static constexpr int kClasses = 96;
 

@@ -196,6 +196,8 @@ PixelImage Sprite::WholeAt(ExactRasters& looks, int width, int height) {
         source = raster::ImageOf(bitmap_);
         sourceKept = true;  // the bitmap itself
     }
+    if (!sourceKept)
+        if (PixelImage out = looks.ShrinkInPlace(source, width, height)) return out;
     PixelImage out = looks.Room(width, height);
     if (out) raster::Stretch(source, 0, 0, source.width, source.height, out, 0, 0, width, height);
     if (!sourceKept) looks.Discard(source);

@@ -189,25 +189,32 @@ TEST_F(OffscreenTest, StretchedGlyphsDrawTheSamePixelsAsSdlsStretch) {
     for (const DrawnCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << "," << c.y);
         std::vector<Uint32> sdl = DrawGlyphs(*font, c, false);
-        std::vector<Uint32> exact = DrawGlyphs(*font, c, true);
-        ASSERT_EQ(sdl.size(), exact.size());
-        // Opaque coloured text draws from copies with the colour baked in: SDL's blend of a
-        // modulated glyph rounds differently, by a level or two.
-        const bool baked = c.color.a == 1 && (c.color.r < 1 || c.color.g < 1 || c.color.b < 1);
-        const int tolerance = baked ? 2 : 0;
-        int differing = 0, inked = 0;
-        for (size_t i = 0; i < sdl.size(); ++i) {
-            for (int shift = 0; shift < 24; shift += 8) {
-                const int a = (sdl[i] >> shift) & 255, b = (exact[i] >> shift) & 255;
-                if (std::abs(a - b) > tolerance) {
-                    ++differing;
-                    break;
+        // A size's first frame stretches it straight from its page; the next draws its copy.
+        ++Time::frameCount;
+        const std::vector<Uint32> first = DrawGlyphs(*font, c, true);
+        ++Time::frameCount;
+        const std::vector<Uint32> copied = DrawGlyphs(*font, c, true);
+        for (const std::vector<Uint32>* exact : {&first, &copied}) {
+            SCOPED_TRACE(exact == &first ? "first frame" : "from its copy");
+            ASSERT_EQ(sdl.size(), exact->size());
+            // Opaque coloured text has the colour multiplied in before the blend: SDL's blend
+            // of a modulated glyph rounds differently, by a level or two.
+            const bool baked = c.color.a == 1 && (c.color.r < 1 || c.color.g < 1 || c.color.b < 1);
+            const int tolerance = baked ? 2 : 0;
+            int differing = 0, inked = 0;
+            for (size_t i = 0; i < sdl.size(); ++i) {
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int a = (sdl[i] >> shift) & 255, b = ((*exact)[i] >> shift) & 255;
+                    if (std::abs(a - b) > tolerance) {
+                        ++differing;
+                        break;
+                    }
                 }
+                inked += sdl[i] != 0xFF141E28u;
             }
-            inked += sdl[i] != 0xFF141E28u;
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(inked, 20);
         }
-        EXPECT_EQ(differing, 0);
-        EXPECT_GT(inked, 20);
     }
     EXPECT_GT(Font::StretchedAtlas().pageCount(), 0);
 }
@@ -228,6 +235,23 @@ TEST_F(OffscreenTest, StretchedCopiesOfTextZoomingThroughSizesStayBounded) {
     EXPECT_EQ(most, 4);  // reached the bound, and no further
     ++Time::frameCount;
     EXPECT_EQ(DrawGlyphs(*font, settled, true), first);
+}
+
+// Text popping in (a new size each frame) is stretched straight from its page: no copy is
+// made for a size drawn once, and a size that comes back gets one.
+TEST_F(OffscreenTest, TextThroughANewSizeEachFrameMakesNoCopies) {
+    Font* font = Font::Get(false, 64);
+    ASSERT_NE(font, nullptr);
+    const GlyphAtlas& copies = Font::StretchedAtlas();
+    const long long before = copies.placedPixels();
+    for (int i = 0; i < 30; ++i) {
+        ++Time::frameCount;
+        DrawGlyphs(*font, {12.0f, 30.0f, 0.2f + i * 0.05f, {1, 1, 1, 1}}, true);
+    }
+    EXPECT_EQ(copies.placedPixels(), before);
+    ++Time::frameCount;
+    DrawGlyphs(*font, {12.0f, 30.0f, 0.2f + 29 * 0.05f, {1, 1, 1, 1}}, true);
+    EXPECT_GT(copies.placedPixels(), before);
 }
 
 // A screen whose text needs more copies than that at once keeps them: dropping them every

@@ -174,6 +174,54 @@ TEST(RasterStretchTest, GivesTheBytesOfSdlsLinearStretch) {
     }
 }
 
+// A large picture fitted a little smaller is stretched over its own pixels: the bytes must be
+// those of a stretch into a room of its own, and a size its block does not serve is refused.
+TEST(RasterStretchTest, ShrinkingInPlaceGivesTheBytesOfAStretchIntoItsOwnRoom) {
+    struct Case {
+        int sw, sh, dw, dh;
+        bool inPlace;
+    } cases[] = {
+        {720, 420, 719, 419, true},   // a pixel less each way, past what the pool keeps
+        {720, 420, 720, 401, true},   // only fewer rows
+        {720, 420, 640, 420, true},   // only fewer columns
+        {1000, 600, 700, 400, true},  // two thirds the size, still off the pool
+        {720, 420, 360, 210, false},  // down to a size the pool keeps
+        {24, 24, 23, 23, true},       // pooled, one class for both
+        {24, 24, 22, 22, false},      // pooled, a smaller class
+        {720, 420, 721, 419, false},  // wider: it would read what it wrote
+    };
+    ExactRasters looks;
+    uint32_t seed = 777;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sw) + "x" + std::to_string(c.sh) + " to " +
+                     std::to_string(c.dw) + "x" + std::to_string(c.dh));
+        PixelImage room = looks.Room(c.sw, c.sh);
+        ASSERT_TRUE(room);
+        for (int y = 0; y < c.sh; ++y)
+            for (int x = 0; x < c.sw; ++x) room.Row(y)[x] = next();
+        std::vector<uint32_t> theirs(static_cast<size_t>(c.dw) * c.dh);
+        const PixelImage expected{theirs.data(), c.dw, c.dw, c.dh};
+        raster::Stretch(room, 0, 0, c.sw, c.sh, expected, 0, 0, c.dw, c.dh);
+        uint32_t* const block = room.pixels;
+        PixelImage out = looks.ShrinkInPlace(room, c.dw, c.dh);
+        if (!c.inPlace) {
+            EXPECT_FALSE(out);
+            EXPECT_EQ(room.pixels, block) << "a refused room stays the caller's";
+            looks.Discard(room);
+            continue;
+        }
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out.pixels, block);
+        EXPECT_FALSE(room) << "the room is taken";
+        int differing = 0;
+        for (int y = 0; y < c.dh; ++y)
+            for (int x = 0; x < c.dw; ++x) differing += out.Row(y)[x] != expected.Row(y)[x];
+        EXPECT_EQ(differing, 0);
+        looks.Discard(out);
+    }
+}
+
 // A frame may ask for more looks than a picture keeps (the batch can still hold a copy of any
 // of them back): none of this frame's goes, the table grows, and the next frame's new look
 // brings them back under the bound.
