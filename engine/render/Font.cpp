@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -33,6 +34,9 @@ constexpr size_t kBakedColours = 16;
 constexpr int64_t kColourIdleFrames = 60;
 constexpr uint32_t kUncoloured = 0xFFFFFFFF;
 constexpr int64_t kIdleTextureFrames = 180;
+// Copies not drawn from in this many frames (a panel's text settled at its own size) give
+// their pages back.
+constexpr int64_t kIdleCopyFrames = 600;
 
 // A stretched copy: where it comes from, the size it is drawn at and its colour.
 struct CopyKey {
@@ -140,6 +144,20 @@ bool FirstSight(Library& lib, const CopyKey& key) {
     return true;
 }
 
+void DropCopies(Library& lib) {
+    lib.stretched.Clear();
+    lib.stretchedSlots.clear();
+    lib.stretchedPageUsed.clear();
+    lib.stretchedFullFrame = -1;
+}
+
+bool CopiesIdle(const Library& lib) {
+    if (lib.stretched.pageCount() == 0) return false;
+    for (int64_t frame : lib.stretchedPageUsed)  // a frame past now: the count restarted
+        if (frame <= Time::frameCount && Time::frameCount - frame <= kIdleCopyFrames) return false;
+    return true;
+}
+
 // Pages of stretched copies drawn from in this frame or the one before.
 int StretchedPagesInUse(const Library& lib) {
     int n = 0;
@@ -159,8 +177,30 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
         lib.textureSweep = Time::frameCount;
         lib.atlas.DropIdleTextures(kIdleTextureFrames);
         lib.stretched.DropIdleTextures(kIdleTextureFrames);
+        // The first glyph of a frame: no quad of this frame draws from the pages yet.
+        if (CopiesIdle(lib)) DropCopies(lib);
     }
     auto sdlQuad = [&](Color drawn) {
+        if (RenderDevice::drawsOnProcessor()) {
+            // Turned text: SDL draws it from a texture of the glyph's cell and its border
+            // (what its sampling reaches), not of the whole page.
+            const float size = static_cast<float>(lib.atlas.pageSize());
+            const int x0 = std::max(0, static_cast<int>(std::floor(uv0.x * size)) - 1);
+            const int y0 = std::max(0, static_cast<int>(std::floor(uv0.y * size)) - 1);
+            const int x1 =
+                std::min(lib.atlas.pageSize(), static_cast<int>(std::ceil(uv1.x * size)) + 1);
+            const int y1 =
+                std::min(lib.atlas.pageSize(), static_cast<int>(std::ceil(uv1.y * size)) + 1);
+            if (x1 > x0 && y1 > y0) {
+                const float w = static_cast<float>(x1 - x0), h = static_cast<float>(y1 - y0);
+                if (SDL_Texture* cell = lib.atlas.PartTexture(page, {x0, y0, x1 - x0, y1 - y0})) {
+                    batch.Quad(cell, tl, tr, br, bl,
+                               {(uv0.x * size - x0) / w, (uv0.y * size - y0) / h},
+                               {(uv1.x * size - x0) / w, (uv1.y * size - y0) / h}, drawn);
+                    return;
+                }
+            }
+        }
         if (SDL_Texture* tex = lib.atlas.PageTexture(page))
             batch.Quad(tex, tl, tr, br, bl, uv0, uv1, drawn);
     };
@@ -197,12 +237,8 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
             if (bake) key.tint = tint;
             // Full copies are dropped only in a later frame: this frame's quads may still use
             // their pages.
-            if (lib.stretchedFullFrame >= 0 && lib.stretchedFullFrame != Time::frameCount) {
-                lib.stretched.Clear();
-                lib.stretchedSlots.clear();
-                lib.stretchedPageUsed.clear();
-                lib.stretchedFullFrame = -1;
-            }
+            if (lib.stretchedFullFrame >= 0 && lib.stretchedFullFrame != Time::frameCount)
+                DropCopies(lib);
             auto it = lib.stretchedSlots.find(key);
             // Text popping in passes through a new size each frame: a size not drawn in an
             // earlier frame is stretched into a scratch copy (the same bytes) and copied from

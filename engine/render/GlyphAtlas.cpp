@@ -20,6 +20,9 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 void GlyphAtlas::Clear() {
+    for (Part& part : parts_)
+        if (RenderDevice::Owns(part.textureRenderer)) SDL_DestroyTexture(part.texture);
+    parts_.clear();
     for (Page& p : pages_) {
         if (p.texture && RenderDevice::Owns(p.textureRenderer)) SDL_DestroyTexture(p.texture);
         if (!p.pixels) continue;
@@ -186,17 +189,54 @@ SDL_Texture* GlyphAtlas::PageTexture(int page) {
     return p.texture;
 }
 
+SDL_Texture* GlyphAtlas::PartTexture(int page, const SDL_Rect& area) {
+    if (page < 0 || page >= pageCount() || area.x < 0 || area.y < 0 || area.w <= 0 || area.h <= 0 ||
+        area.x + area.w > pageSize_ || area.y + area.h > pageSize_)
+        return nullptr;
+    SDL_Renderer* r = RenderDevice::renderer();
+    if (!r) return nullptr;
+    // A cell's pixels never change once placed: a texture made once serves until dropped.
+    for (Part& part : parts_)
+        if (part.page == page && part.x == area.x && part.y == area.y && part.w == area.w &&
+            part.h == area.h && RenderDevice::Owns(part.textureRenderer)) {
+            part.used = Time::frameCount;
+            return part.texture;
+        }
+    SDL_Texture* texture =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const SDL_Surface* pixels = pages_[page].pixels;
+    SDL_UpdateTexture(
+        texture, nullptr,
+        static_cast<const Uint8*>(pixels->pixels) + area.y * pixels->pitch + area.x * 4,
+        pixels->pitch);
+    uploadedPixels_ += static_cast<long long>(area.w) * area.h;
+    parts_.push_back({page, area.x, area.y, area.w, area.h, texture,
+                      RenderDevice::rendererVersion(), Time::frameCount});
+    return texture;
+}
+
 void GlyphAtlas::DropIdleTextures(int64_t idleFrames) {
     for (Page& p : pages_) {
         if (!p.texture || Time::frameCount - p.textureUsed <= idleFrames) continue;
         if (RenderDevice::Owns(p.textureRenderer)) SDL_DestroyTexture(p.texture);
         p.texture = nullptr;
     }
+    auto idle = [idleFrames](const Part& part) {
+        if (RenderDevice::Owns(part.textureRenderer) && Time::frameCount - part.used <= idleFrames)
+            return false;
+        if (RenderDevice::Owns(part.textureRenderer)) SDL_DestroyTexture(part.texture);
+        return true;
+    };
+    parts_.erase(std::remove_if(parts_.begin(), parts_.end(), idle), parts_.end());
 }
 
 int GlyphAtlas::textureCount() const {
     int n = 0;
     for (const Page& p : pages_) n += p.texture && RenderDevice::Owns(p.textureRenderer);
+    for (const Part& part : parts_) n += RenderDevice::Owns(part.textureRenderer);
     return n;
 }
 }  // namespace engine

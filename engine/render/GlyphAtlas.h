@@ -42,9 +42,14 @@ class GlyphAtlas {
     void Clear();
     // The page's texture on the current renderer, brought up to date; nullptr without one.
     SDL_Texture* PageTexture(int page);
-    // Drops the textures of pages not asked for in that many frames (the pixels stay).
+    // A texture of one part of a page (a glyph's cell, its border with it), for SDL to draw
+    // turned text from where the frame is drawn on the processor: the page's own texture
+    // would be 4 MB for a title's few glyphs.
+    SDL_Texture* PartTexture(int page, const SDL_Rect& part);
+    // Drops the textures of pages and parts not asked for in that many frames (the pixels
+    // stay).
     void DropIdleTextures(int64_t idleFrames);
-    int textureCount() const;
+    int textureCount() const;  // pages' and parts'
     int pageSize() const { return pageSize_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     const SDL_Surface* pagePixels(int page) const { return pages_.at(page).pixels; }
@@ -75,8 +80,17 @@ class GlyphAtlas {
     void SlotFor(int page, const SDL_Rect& at, AtlasSlot& out) const;
     static void MarkDirty(Page& p, int x, int y, int w, int h);
 
+    struct Part {
+        int page = 0;
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_Texture* texture = nullptr;
+        int textureRenderer = -1;
+        int64_t used = 0;  // frame
+    };
+
     int pageSize_;
     std::vector<Page> pages_;
+    std::vector<Part> parts_;
     long long uploadedPixels_ = 0;
     long long placedPixels_ = 0;
 };

@@ -238,7 +238,7 @@ TEST_F(OffscreenTest, StretchedCopiesOfTextZoomingThroughSizesStayBounded) {
 }
 
 // Text popping in (a new size each frame) is stretched straight from its page: no copy is
-// made for a size drawn once, and a size that comes back gets one.
+// made for a size drawn once, a size that comes back gets one, and copies left idle go.
 TEST_F(OffscreenTest, TextThroughANewSizeEachFrameMakesNoCopies) {
     Font* font = Font::Get(false, 64);
     ASSERT_NE(font, nullptr);
@@ -252,6 +252,10 @@ TEST_F(OffscreenTest, TextThroughANewSizeEachFrameMakesNoCopies) {
     ++Time::frameCount;
     DrawGlyphs(*font, {12.0f, 30.0f, 0.2f + 29 * 0.05f, {1, 1, 1, 1}}, true);
     EXPECT_GT(copies.placedPixels(), before);
+    // Once the text is at its own size for ten seconds, the copies' pages go.
+    Time::frameCount += 601;
+    DrawGlyphs(*font, {12.0f, 30.0f, 1.0f, {1, 1, 1, 1}}, true);
+    EXPECT_EQ(copies.pageCount(), 0);
 }
 
 // A screen whose text needs more copies than that at once keeps them: dropping them every
@@ -288,6 +292,58 @@ TEST_F(OffscreenTest, StretchedCopiesAScreenNeedsAtOnceAreKept) {
     }
     EXPECT_EQ(Font::StretchedAtlas().pageCount(), pages);
     EXPECT_EQ(Font::StretchedAtlas().uploadedPixels(), uploaded);  // nothing made again
+}
+
+// Turned text (a title wobbling in) is left to SDL, drawn from textures of the glyphs' cells
+// rather than of their whole page: the same pixels, a small part of the upload.
+TEST_F(OffscreenTest, TurnedTextDrawsFromItsCellsAsFromItsPage) {
+    Font* font = Font::Get(true, 80);
+    ASSERT_NE(font, nullptr);
+    auto draw = [&](bool throughFont, float angle) {
+        SDL_Renderer* r = RenderDevice::renderer();
+        SDL_SetRenderDrawColor(r, 20, 30, 40, 255);
+        SDL_RenderClear(r);
+        SpriteBatch batch;
+        batch.Begin(r, throughFont ? RenderDevice::targetSurface() : nullptr);
+        const Vec2 along{std::cos(angle), std::sin(angle)}, down{-along.y, along.x};
+        Vec2 pen{30.5f, 40.25f};
+        for (char ch : std::string("Level 7")) {
+            const Glyph* g = font->GetGlyph(static_cast<unsigned char>(ch));
+            if (!g) continue;
+            if (!g->empty) {
+                const Vec2 tl = pen, tr = tl + along * static_cast<float>(g->width),
+                           bl = tl + down * static_cast<float>(g->height), br = tr + (bl - tl);
+                if (throughFont)
+                    Font::DrawGlyph(batch, g->page, g->uv0, g->uv1, tl, tr, br, bl,
+                                    {1, 1, 1, 0.9f});
+                else
+                    batch.Quad(font->PageTexture(g->page), tl, tr, br, bl, g->uv0, g->uv1,
+                               {1, 1, 1, 0.9f});
+            }
+            pen = pen + along * static_cast<float>(g->advance);
+        }
+        batch.End();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+        return pixels;
+    };
+    for (float angle : {0.07f, -0.21f, 0.6f}) {
+        SCOPED_TRACE(angle);
+        Time::frameCount += 200;  // every texture made before is idle: dropped as it draws
+        const long long before = Font::Atlas().uploadedPixels();
+        const std::vector<Uint32> cells = draw(true, angle);
+        EXPECT_LT(Font::Atlas().uploadedPixels() - before, 6 * 100 * 100);
+        const std::vector<Uint32> page = draw(false, angle);
+        int differing = 0, inked = 0;
+        for (size_t i = 0; i < page.size(); ++i) {
+            differing += page[i] != cells[i];
+            inked += page[i] != 0xFF141E28u;
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 500);
+    }
 }
 
 // Where the engine copies glyphs itself, a page's texture exists only while some text is left
