@@ -249,6 +249,13 @@ void ExactRasters::ForgetUnused(uint32_t variant) {
     }
 }
 
+void ExactRasters::ForgetBriefUnused() {
+    for (size_t i = 0; i < looks_.size(); ++i) {
+        const Look& l = looks_[i];
+        if (l.used && !l.isBase && l.brief && l.lastUse != Time::frameCount) Forget(i);
+    }
+}
+
 PixelImage ExactRasters::FindBase(const RasterKey& key) {
     ForgetOtherWindowSizes();
     const long slot = FindSlot(key, true);

@@ -81,6 +81,10 @@ class ExactRasters {
     // Drops the looks of that variant not used this frame: a zoom's rasters, each superseded
     // by the next one.
     void ForgetUnused(uint32_t variant);
+    // Drops the brief looks not used this frame: a large picture about to make the look it
+    // settled at (a card that flew in) needs its passing sizes' no longer, and would otherwise
+    // hold them beside the new one's room.
+    void ForgetBriefUnused();
     // Room for a look's ARGB8888 pixels (rows `width` words apart) from the shared pool, to
     // fill and hand to Add; nullptr pixels when out of memory.
     PixelImage Room(int width, int height);

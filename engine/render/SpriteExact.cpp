@@ -223,6 +223,7 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
     // forty) is drawn scaled for the sizes past those, as a large one is.
     const bool scales = large || (looks.baseBytes() > kMostSmallSizes && isVector());
     if (ExactLook found; FindLook(looks, key, large, scales, true, found)) return found;
+    if (large) looks.ForgetBriefUnused();
     const RasterKey baseKey = UntintedKey(key);
     PixelImage base = looks.FindBase(baseKey);
     bool kept = static_cast<bool>(base);
@@ -289,6 +290,7 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
     // new slicing size too: drawn scaled meanwhile, as a large panel popping in is.
     if (ExactLook found; FindLook(looks, key, Large(width, height), true, false, found))
         return found;
+    if (Large(width, height)) looks.ForgetBriefUnused();
     const RasterKey baseKey = UntintedKey(key);
     PixelImage base = looks.FindBase(baseKey);
     bool kept = static_cast<bool>(base);

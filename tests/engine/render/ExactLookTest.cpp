@@ -314,6 +314,29 @@ TEST_F(ExactLookTest, ALargePictureFlyingInGetsItsLookSoonAfterItSettles) {
     EXPECT_LE(waited, 16);
 }
 
+// A large sliced card flying in (a level-end panel) keeps no look of its first size, made
+// before the growth was seen, beside the one it settles at: both would be megabytes.
+TEST_F(ExactLookTest, ACardThatFlewInKeepsOnlyItsSettledLook) {
+    auto card = Sprite::FromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+        R"(<rect x="1" y="1" width="62" height="62" rx="12" fill="#ffffff"/></svg>)",
+        "card");
+    ASSERT_TRUE(card);
+    const Sprite::Slices slices{64, 64, 16, 16, 16, 16};
+    for (int g = 0; g < 12; ++g) {
+        eng->RunFrame();
+        card->ExactSliced(400 + 8 * g, 300 + 6 * g, slices, Color::White());
+    }
+    int waited = 0;
+    while (waited < 60) {
+        eng->RunFrame();
+        ++waited;
+        if (card->ExactSliced(500, 380, slices, Color::White())) break;
+    }
+    EXPECT_LE(waited, 16);
+    EXPECT_EQ(card->exactLookCount(), 2);  // the settled look and the slices' source
+}
+
 // A large picture that is mostly clear is copied as the parts that hold something, and keeps
 // only those; the parts must still land where the picture does. In white the look is the
 // untinted pixels kept to colour it again, not a copy of them.
