@@ -256,6 +256,17 @@ void ExactRasters::ForgetBriefUnused() {
     }
 }
 
+void ExactRasters::ForgetOtherTints(const RasterKey& key) {
+    RasterKey shape = key;
+    for (size_t i = 0; i < looks_.size(); ++i) {
+        const Look& l = looks_[i];
+        if (!l.used || l.isBase || l.key.tint == key.tint || l.lastUse == Time::frameCount)
+            continue;
+        shape.tint = l.key.tint;
+        if (l.key == shape) Forget(i);
+    }
+}
+
 PixelImage ExactRasters::FindBase(const RasterKey& key) {
     ForgetOtherWindowSizes();
     const long slot = FindSlot(key, true);
@@ -477,7 +488,10 @@ bool ExactRasters::ColourAtDrawTime(const RasterKey& missing, bool costly) {
     // A costly look (a large picture, its raster not kept) is not made again for a colour
     // that may last a frame (a laser's beam fading): a second colour is applied at draw time
     // until the first look has gone.
-    if (costly && recoloured) return true;
+    if (costly && (recoloured || colourChanges_)) {
+        colourChanges_ = true;
+        return true;
+    }
     return recoloured_.AllWithin(Time::frameCount, kChurnFrames);
 }
 

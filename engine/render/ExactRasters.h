@@ -85,6 +85,10 @@ class ExactRasters {
     // settled at (a card that flew in) needs its passing sizes' no longer, and would otherwise
     // hold them beside the new one's room.
     void ForgetBriefUnused();
+    // Drops the looks of the key's shape in other colours not used this frame: once a costly
+    // picture is coloured at draw time from its look in white (a border pulsing red), its
+    // tinted ones are superseded.
+    void ForgetOtherTints(const RasterKey& key);
     // Room for a look's ARGB8888 pixels (rows `width` words apart) from the shared pool, to
     // fill and hand to Add; nullptr pixels when out of memory.
     PixelImage Room(int width, int height);
@@ -195,6 +199,10 @@ class ExactRasters {
     std::vector<long> index_;  // slot + 1, or 0 for none; a power of two long
     Changes<16> recoloured_;  // new colours asked for
     uint32_t lastMissTint_ = 0xFFFFFFFF;
+    // A costly picture once coloured at draw time (a border's warning) has a colour that
+    // changes: its looks of new sizes are made in white from then on, not first in the colour
+    // of the moment and again in white a frame later.
+    bool colourChanges_ = false;
     // Frames in which a new size was asked for, of large looks and of small ones apart.
     struct SizeMisses {
         Changes<2> frames;

@@ -103,6 +103,8 @@ bool FindLook(ExactRasters& looks, RasterKey& key, bool large, bool scales, bool
             return true;
         }
         key = white;
+        // The white look about to be made serves every colour of the shape from now on.
+        if (large) looks.ForgetOtherTints(white);
     }
     found = {};
     if (!scales) return false;

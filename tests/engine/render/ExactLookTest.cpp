@@ -337,6 +337,34 @@ TEST_F(ExactLookTest, ACardThatFlewInKeepsOnlyItsSettledLook) {
     EXPECT_EQ(card->exactLookCount(), 2);  // the settled look and the slices' source
 }
 
+// A large picture whose colour starts changing (a border turning red and pulsing) is
+// coloured at draw time from its look in white; its look in the colour it had at that size
+// a frame before is not kept beside it, and its later sizes are made in white at once.
+TEST_F(ExactLookTest, ALargePictureColouredAtDrawTimeKeepsNoTintedLookOfItsShape) {
+    SpriteRef frame = RedFrame();
+    ASSERT_TRUE(frame);
+    for (int i = 0; i < 40; ++i) {  // long enough not to be a size passed through
+        eng->RunFrame();
+        ASSERT_TRUE(frame->Exact(320, 584, {0.2f, 0.9f, 1, 1}));
+    }
+    eng->RunFrame();
+    ASSERT_TRUE(frame->Exact(340, 620, {1, 0.3f, 0.3f, 1}));  // a new size, a new colour
+    eng->RunFrame();
+    const Sprite::ExactLook pulsing = frame->Exact(340, 620, {1, 0.5f, 0.5f, 1});
+    ASSERT_TRUE(pulsing);
+    EXPECT_FALSE(pulsing.tinted);  // coloured as it is drawn
+    // The first size's look, the new one's in white, and each size's whole raster (kept to
+    // fit again: this frame is small enough).
+    EXPECT_EQ(frame->exactLookCount(), 4);
+    // A later size in a new colour (a fade in red) is made once, in white.
+    eng->RunFrames(40);
+    const int rasters = frame->rasterCount();
+    const Sprite::ExactLook fading = frame->Exact(360, 656, {1, 0.2f, 0.2f, 0.1f});
+    ASSERT_TRUE(fading);
+    EXPECT_FALSE(fading.tinted);
+    EXPECT_EQ(frame->rasterCount(), rasters + 1);
+}
+
 // A large picture that is mostly clear is copied as the parts that hold something, and keeps
 // only those; the parts must still land where the picture does. In white the look is the
 // untinted pixels kept to colour it again, not a copy of them.
