@@ -51,6 +51,54 @@ struct CopyKeyHash {
     }
 };
 
+// The stretched copies made, open-addressed in room kept between frames: a copy made in play
+// allocates nothing (a hash map would allocate a node for each).
+class CopySlots {
+  public:
+    AtlasSlot* Find(const CopyKey& key) {
+        if (entries_.empty()) return nullptr;
+        for (size_t i = Start(key);; i = (i + 1) & (entries_.size() - 1)) {
+            Entry& e = entries_[i];
+            if (!e.used) return nullptr;
+            if (e.key == key) return &e.slot;
+        }
+    }
+    AtlasSlot* Insert(const CopyKey& key, const AtlasSlot& slot) {
+        if ((count_ + 1) * 4 > entries_.size() * 3) Grow();
+        size_t i = Start(key);
+        while (entries_[i].used && !(entries_[i].key == key)) i = (i + 1) & (entries_.size() - 1);
+        count_ += !entries_[i].used;
+        entries_[i] = {key, slot, true};
+        return &entries_[i].slot;
+    }
+    void Clear() {
+        for (Entry& e : entries_) e.used = false;
+        count_ = 0;
+    }
+
+  private:
+    struct Entry {
+        CopyKey key;
+        AtlasSlot slot;
+        bool used = false;
+    };
+    size_t Start(const CopyKey& key) const {
+        return static_cast<size_t>((CopyKeyHash()(key) * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+    }
+    void Grow() {
+        std::vector<Entry> old;
+        old.swap(entries_);
+        bits_ = old.empty() ? 10 : bits_ + 1;  // a thousand copies before the first growth
+        entries_.assign(size_t{1} << bits_, Entry{});
+        count_ = 0;
+        for (const Entry& e : old)
+            if (e.used) Insert(e.key, e.slot);
+    }
+    std::vector<Entry> entries_;
+    size_t count_ = 0;
+    int bits_ = 0;
+};
+
 // The stretched sizes drawn lately, a few hundred of them (a newer one takes an older one's
 // place): a size gets a copy when it comes back in a later frame.
 struct SeenCopy {
@@ -58,11 +106,12 @@ struct SeenCopy {
     int64_t frame = -1;
 };
 constexpr size_t kSeenCopies = 256;
+constexpr size_t kOnceStretchedWords = 160 * 160;
 
 struct Library {
     GlyphAtlas atlas;  // first, so that it outlives the fonts
     GlyphAtlas stretched{kStretchedPageSize};
-    std::unordered_map<CopyKey, AtlasSlot, CopyKeyHash> stretchedSlots;
+    CopySlots stretchedSlots;
     std::vector<std::pair<uint32_t, int64_t>> bakedColours;  // colour, last frame drawn
     int64_t stretchedFullFrame = -1;            // the frame the copies filled their pages, or -1
     int stretchedPages = kFirstStretchedPages;  // pages allowed before dropping them
@@ -146,7 +195,7 @@ bool FirstSight(Library& lib, const CopyKey& key) {
 
 void DropCopies(Library& lib) {
     lib.stretched.Clear();
-    lib.stretchedSlots.clear();
+    lib.stretchedSlots.Clear();
     lib.stretchedPageUsed.clear();
     lib.stretchedFullFrame = -1;
 }
@@ -239,13 +288,16 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
             // their pages.
             if (lib.stretchedFullFrame >= 0 && lib.stretchedFullFrame != Time::frameCount)
                 DropCopies(lib);
-            auto it = lib.stretchedSlots.find(key);
+            AtlasSlot* it = lib.stretchedSlots.Find(key);
             // Text popping in passes through a new size each frame: a size not drawn in an
             // earlier frame is stretched into a scratch copy (the same bytes) and copied from
             // there; it is kept only when it comes again.
-            if (it == lib.stretchedSlots.end() && FirstSight(lib, key)) {
+            if (!it && FirstSight(lib, key)) {
                 const size_t words = static_cast<size_t>(d.w) * d.h;
-                if (lib.onceStretched.size() < words) lib.onceStretched.resize(words);
+                // Room for a large glyph at once: growing it size by size would allocate in
+                // play.
+                if (lib.onceStretched.size() < words)
+                    lib.onceStretched.resize(std::max(words, kOnceStretchedWords));
                 const PixelImage once{lib.onceStretched.data(), d.w, d.w, d.h};
                 // Its view names no lasting pixels (id 0): the batch copies it at once.
                 if (lib.atlas.StretchInto(page, s, key.tint, once) &&
@@ -253,33 +305,32 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
                                      bake ? Color::White() : color))
                     return;
             }
-            if (it == lib.stretchedSlots.end() && lib.stretched.pageCount() >= lib.stretchedPages) {
+            if (!it && lib.stretched.pageCount() >= lib.stretchedPages) {
                 if (StretchedPagesInUse(lib) >= lib.stretchedPages - 1 &&
                     lib.stretchedPages < kMostStretchedPages)
                     lib.stretchedPages += 2;  // steady need, not a zoom: keep them, add room
                 else if (lib.stretchedFullFrame < 0)
                     lib.stretchedFullFrame = Time::frameCount;
             }
-            if (it == lib.stretchedSlots.end() && lib.stretched.pageCount() < lib.stretchedPages) {
+            if (!it && lib.stretched.pageCount() < lib.stretchedPages) {
                 AtlasSlot slot;
                 slot.page = -1;  // kept as "cannot": the next draw does not try again
                 lib.stretched.AddStretched(lib.atlas, page, s, d.w, d.h, key.tint, slot);
-                if (lib.stretchedSlots.bucket_count() < 512) lib.stretchedSlots.reserve(512);
-                it = lib.stretchedSlots.emplace(key, slot).first;
+                it = lib.stretchedSlots.Insert(key, slot);
             }
-            if (it != lib.stretchedSlots.end() && it->second.page >= 0) {
-                const size_t used = static_cast<size_t>(it->second.page);
+            if (it && it->page >= 0) {
+                const size_t used = static_cast<size_t>(it->page);
                 if (lib.stretchedPageUsed.size() <= used)
                     lib.stretchedPageUsed.resize(used + 1, -1);
                 lib.stretchedPageUsed[used] = Time::frameCount;
                 const float copies = static_cast<float>(lib.stretched.pageSize());
-                const SDL_Rect from{static_cast<int>(it->second.uv0.x * copies),
-                                    static_cast<int>(it->second.uv0.y * copies), d.w, d.h};
-                if (batch.CopyPixels(lib.stretched.PageView(it->second.page), from, d.x, d.y,
+                const SDL_Rect from{static_cast<int>(it->uv0.x * copies),
+                                    static_cast<int>(it->uv0.y * copies), d.w, d.h};
+                if (batch.CopyPixels(lib.stretched.PageView(it->page), from, d.x, d.y,
                                      bake ? Color::White() : color))
                     return;
-                if (SDL_Texture* copy = lib.stretched.PageTexture(it->second.page)) {
-                    batch.Quad(copy, tl, tr, br, bl, it->second.uv0, it->second.uv1,
+                if (SDL_Texture* copy = lib.stretched.PageTexture(it->page)) {
+                    batch.Quad(copy, tl, tr, br, bl, it->uv0, it->uv1,
                                bake ? Color::White() : color);
                     return;
                 }
