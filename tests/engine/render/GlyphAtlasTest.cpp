@@ -125,6 +125,14 @@ TEST_F(OffscreenTest, NewGlyphUploadsOnlyItsCell) {
 }
 
 namespace {
+std::vector<Uint32> FramePixels(SDL_Renderer* r) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    return pixels;
+}
+
 struct DrawnCase {
     float x, y, scale;
     Color color;
@@ -155,11 +163,7 @@ std::vector<Uint32> DrawGlyphs(Font& font, const DrawnCase& c, bool throughFont)
         pen += g->advance * c.scale;
     }
     batch.End();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
-    return pixels;
+    return FramePixels(r);
 }
 }  // namespace
 
@@ -323,11 +327,7 @@ TEST_F(OffscreenTest, TurnedTextDrawsFromItsCellsAsFromItsPage) {
             pen = pen + along * static_cast<float>(g->advance);
         }
         batch.End();
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(r, &w, &h);
-        std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
-        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
-        return pixels;
+        return FramePixels(r);
     };
     for (float angle : {0.07f, -0.21f, 0.6f}) {
         SCOPED_TRACE(angle);
