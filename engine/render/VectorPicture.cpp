@@ -91,13 +91,13 @@
 
 namespace engine {
 namespace {
-// A band is worth a thread from about this many pixels: below, starting the thread costs
-// more than it saves.
-constexpr long long kPixelsPerBand = 64 * 1024;
 constexpr int kMaxBands = 8;
 
 int BandCount(int width, int height) {
 #ifdef NV_RASTER_THREADS
+    // A band is worth a thread from about this many pixels: below, starting the thread costs
+    // more than it saves.
+    constexpr long long kPixelsPerBand = 64 * 1024;
     static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const long long bands = static_cast<long long>(width) * height / kPixelsPerBand;
     return static_cast<int>(std::clamp<long long>(bands, 1, std::min(cores, kMaxBands)));

@@ -386,6 +386,8 @@ TEST_F(EngineTest, AFastBallGrazingABlockTurnsOnlyWhenItClipsIt) {
         RunGameSeconds(0.5);
         Vec2 v = ball->GetComponent<Rigidbody2D>()->velocity();
         EXPECT_EQ(v.x > 1e-3f, c.deflected) << "velocity " << v.x << ", " << v.y;
-        if (!c.deflected) EXPECT_FLOAT_EQ(ball->transform().position().x, x);
+        if (!c.deflected) {
+            EXPECT_FLOAT_EQ(ball->transform().position().x, x);
+        }
     }
 }

@@ -185,6 +185,8 @@ TEST_F(PlaySceneTest, ALaserInTheBottomRowLeavesOnlyOnceItFiredOrIsAdvancedInto)
         EXPECT_EQ(At(0, 0) == laser, c.stays);
         EXPECT_EQ(laser->gameObject().activeSelf(), c.stays);
         EXPECT_EQ(pools->IdleLasers(), c.stays ? idle : idle + 1);
-        if (c.blockAbove) EXPECT_EQ(At(0, 0)->BlockType, 1);
+        if (c.blockAbove) {
+            EXPECT_EQ(At(0, 0)->BlockType, 1);
+        }
     }
 }

@@ -184,7 +184,9 @@ TEST_F(PlaySceneTest, PreviewPointsPastTheFirstWallAreHiddenButStillFollowTheAim
         // Past the first hidden point none shows.
         bool hidden = false;
         for (engine::GameObject* point : manager->Trajectory_PointsArray) {
-            if (hidden) EXPECT_FALSE(point->activeSelf());
+            if (hidden) {
+                EXPECT_FALSE(point->activeSelf());
+            }
             hidden = hidden || !point->activeSelf();
         }
     }
