@@ -118,6 +118,46 @@ void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY
     const uint32_t ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF,
                    tb = tint & 0xFF;
     const bool coloured = (tint & 0xFFFFFF) != 0xFFFFFF;
+    // Coloured, then SDL's blend of a coloured copy: colour weighted by alpha, over what is
+    // there.
+    auto over = [&](uint32_t& at, uint32_t sa, uint32_t sr, uint32_t sg, uint32_t sb) {
+        if (coloured) {
+            sr = sr * tr / 255;
+            sg = sg * tg / 255;
+            sb = sb * tb / 255;
+        }
+        if (ta != 255) sa = sa * ta / 255;
+        if (sa == 0) return;
+        const uint32_t d = at;
+        if (sa < 255) {
+            sr = sr * sa / 255;
+            sg = sg * sa / 255;
+            sb = sb * sa / 255;
+        }
+        const uint32_t keep = 255 - sa;
+        const uint32_t dr = sr + keep * ((d >> 16) & 0xFF) / 255;
+        const uint32_t dg = sg + keep * ((d >> 8) & 0xFF) / 255;
+        const uint32_t db = sb + keep * (d & 0xFF) / 255;
+        at = dr << 16 | dg << 8 | db;
+    };
+    // Sampled on whole source pixels in both directions (a coloured copy at one to one: a
+    // see-through card fading, text coloured as it is drawn) every weight but one is zero,
+    // and the mix of one pixel is that pixel: the same bytes without the three others.
+    bool whole = true;
+    for (int x = 0; x < w && whole; ++x) whole = ((srcX[x] >> 8) & 0xFF) == 0;
+    for (int y = 0; y < h && whole; ++y) whole = ((srcY[y] >> 8) & 0xFF) == 0;
+    if (whole) {
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = src.pixels + (srcY[y] >> 16) * src.pitch;
+            uint32_t* out = dst + y * dstPitch;
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = row[srcX[x] >> 16];
+                if ((p >> 24) == 0) continue;  // clear: nothing to blend
+                over(out[x], p >> 24, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        }
+        return;
+    }
     for (int y = 0; y < h; ++y) {
         const int sy = srcY[y] >> 16, fy = (srcY[y] >> 8) & 0xFF;
         const uint32_t* r0 = src.pixels + sy * src.pitch;
@@ -136,27 +176,8 @@ void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY
                 const uint32_t bottom = cc * (256 - fx) + cd * fx;
                 return (top * (256 - fy) + bottom * fy) >> 16;
             };
-            uint32_t sa = mix(p00, p01, p10, p11, 24), sr = mix(p00, p01, p10, p11, 16),
-                     sg = mix(p00, p01, p10, p11, 8), sb = mix(p00, p01, p10, p11, 0);
-            if (coloured) {
-                sr = sr * tr / 255;
-                sg = sg * tg / 255;
-                sb = sb * tb / 255;
-            }
-            if (ta != 255) sa = sa * ta / 255;
-            if (sa == 0) continue;
-            // SDL's blend of a coloured copy: colour weighted by alpha, over what is there.
-            const uint32_t d = out[x];
-            if (sa < 255) {
-                sr = sr * sa / 255;
-                sg = sg * sa / 255;
-                sb = sb * sa / 255;
-            }
-            const uint32_t keep = 255 - sa;
-            const uint32_t dr = sr + keep * ((d >> 16) & 0xFF) / 255;
-            const uint32_t dg = sg + keep * ((d >> 8) & 0xFF) / 255;
-            const uint32_t db = sb + keep * (d & 0xFF) / 255;
-            out[x] = dr << 16 | dg << 8 | db;
+            over(out[x], mix(p00, p01, p10, p11, 24), mix(p00, p01, p10, p11, 16),
+                 mix(p00, p01, p10, p11, 8), mix(p00, p01, p10, p11, 0));
         }
     }
 }
