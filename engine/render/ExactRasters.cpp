@@ -241,30 +241,28 @@ ExactRasters::Hit ExactRasters::FindWhole(uint32_t lookVariant, uint32_t baseVar
     return {nullptr, {p.pixels, p.pitch, p.width, p.height, false, 0}, nullptr, 0};
 }
 
-void ExactRasters::ForgetUnused(uint32_t variant) {
+template <typename Drop>
+void ExactRasters::ForgetUnusedLooks(Drop drop) {
     for (size_t i = 0; i < looks_.size(); ++i) {
         const Look& l = looks_[i];
-        if (l.used && !l.isBase && l.key.variant == variant && l.lastUse != Time::frameCount)
-            Forget(i);
+        if (l.used && !l.isBase && l.lastUse != Time::frameCount && drop(l)) Forget(i);
     }
+}
+
+void ExactRasters::ForgetUnused(uint32_t variant) {
+    ForgetUnusedLooks([variant](const Look& l) { return l.key.variant == variant; });
 }
 
 void ExactRasters::ForgetBriefUnused() {
-    for (size_t i = 0; i < looks_.size(); ++i) {
-        const Look& l = looks_[i];
-        if (l.used && !l.isBase && l.brief && l.lastUse != Time::frameCount) Forget(i);
-    }
+    ForgetUnusedLooks([](const Look& l) { return l.brief; });
 }
 
 void ExactRasters::ForgetOtherTints(const RasterKey& key) {
-    RasterKey shape = key;
-    for (size_t i = 0; i < looks_.size(); ++i) {
-        const Look& l = looks_[i];
-        if (!l.used || l.isBase || l.key.tint == key.tint || l.lastUse == Time::frameCount)
-            continue;
+    ForgetUnusedLooks([key](const Look& l) {
+        RasterKey shape = key;
         shape.tint = l.key.tint;
-        if (l.key == shape) Forget(i);
-    }
+        return l.key.tint != key.tint && l.key == shape;
+    });
 }
 
 PixelImage ExactRasters::FindBase(const RasterKey& key) {

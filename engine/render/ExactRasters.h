@@ -168,6 +168,9 @@ class ExactRasters {
     // card, see-through at its rounded edges only, 3.6 MB of pixels.
     void KeepRunsOnly(Look& look);
     void ForgetOtherWindowSizes();
+    // Drops the looks (not bases) not used this frame that `drop` picks.
+    template <typename Drop>
+    void ForgetUnusedLooks(Drop drop);
     void Release(Look& look);
     void Forget(size_t slot);  // releases the look there and frees its slot
     size_t NewSlot();

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -51,6 +50,11 @@ struct CopyKeyHash {
     }
 };
 
+// The key's hash spread over its top `bits` bits: an index into a table of 2^bits.
+size_t Spread(const CopyKey& key, int bits) {
+    return static_cast<size_t>((CopyKeyHash()(key) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
 // The stretched copies made, open-addressed in room kept between frames: a copy made in play
 // allocates nothing (a hash map would allocate a node for each).
 class CopySlots {
@@ -82,9 +86,7 @@ class CopySlots {
         AtlasSlot slot;
         bool used = false;
     };
-    size_t Start(const CopyKey& key) const {
-        return static_cast<size_t>((CopyKeyHash()(key) * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
-    }
+    size_t Start(const CopyKey& key) const { return Spread(key, bits_); }
     void Grow() {
         std::vector<Entry> old;
         old.swap(entries_);
@@ -184,9 +186,8 @@ bool BakesColour(Library& lib, uint32_t tint) {
 
 // True while a stretched size has been drawn in no frame before this one.
 bool FirstSight(Library& lib, const CopyKey& key) {
-    const size_t slot = (CopyKeyHash()(key) * 0x9E3779B97F4A7C15ull) >> 56;  // the top 8 bits
     static_assert(kSeenCopies == 256);
-    SeenCopy& seen = lib.seenCopies[slot];
+    SeenCopy& seen = lib.seenCopies[Spread(key, 8)];
     if (seen.frame >= 0 && seen.key == key) return seen.frame == Time::frameCount;
     seen.key = key;
     seen.frame = Time::frameCount;

@@ -127,16 +127,9 @@ bool GlyphAtlas::AddStretched(const GlyphAtlas& from, int fromPage, const SDL_Re
     int page = 0;
     SDL_Rect at;
     if (!Cell(w, h, page, at)) return false;
-    SDL_Surface* src = from.pages_[fromPage].pixels;
-    SDL_Rect srcArea = area;
-    SDL_Surface* dst = pages_[page].pixels;
-    if (area.w == w && area.h == h) {
-        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-        if (SDL_BlitSurface(src, &srcArea, dst, &at) != 0) return false;
-    } else if (SDL_SoftStretchLinear(src, &srcArea, dst, &at) != 0) {
+    const PixelImage dst = raster::ImageOf(pages_[page].pixels);
+    if (!from.StretchInto(fromPage, area, tint, {dst.Row(at.y) + at.x, dst.pitch, w, h}))
         return false;
-    }
-    raster::Tint(dst, at, tint);
     placedPixels_ += static_cast<long long>(w) * h;
     SlotFor(page, at, out);
     return true;
@@ -145,7 +138,7 @@ bool GlyphAtlas::AddStretched(const GlyphAtlas& from, int fromPage, const SDL_Re
 bool GlyphAtlas::StretchInto(int page, const SDL_Rect& area, uint32_t tint,
                              const PixelImage& out) const {
     if (page < 0 || page >= pageCount() || !out) return false;
-    // The engine's stretch gives SDL's linear stretch to the byte, as AddStretched has it.
+    // The engine's stretch gives SDL's linear stretch to the byte (a copy at the same size).
     const PixelImage src = raster::ImageOf(pages_[page].pixels);
     raster::Stretch(src, area.x, area.y, area.w, area.h, out, 0, 0, out.width, out.height);
     raster::Tint(out, tint);

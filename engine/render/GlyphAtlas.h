@@ -36,7 +36,8 @@ class GlyphAtlas {
     // coloured by the ARGB tint as SDL's colour modulation would colour it at draw time.
     bool AddStretched(const GlyphAtlas& from, int page, const SDL_Rect& area, int w, int h,
                       uint32_t tint, AtlasSlot& out);
-    // The same stretch and colour into `out` (its size), kept nowhere: a size drawn once.
+    // The same stretch and colour of this atlas's page area into `out` (its size): a size
+    // drawn once is stretched into scratch room, a copy kept into another atlas's page.
     bool StretchInto(int page, const SDL_Rect& area, uint32_t tint, const PixelImage& out) const;
     // Drops every page (their textures must no longer be waiting to be drawn).
     void Clear();
