@@ -104,8 +104,11 @@ bool DrawExact(SpriteBatch& batch, Sprite* picture, Vec2 topLeft, Vec2 bottomRig
     if (r.w <= 0 || r.h <= 0) return true;  // less than half a pixel: nothing to see
     const int width = fill >= 1 ? r.w : static_cast<int>(std::lround(r.w * fill));
     if (width <= 0) return true;
-    if (!picture) {
-        Copy(batch, nullptr, r, width, 1, color);
+    if (!picture) {  // a plain rectangle: filled by the engine where it writes the frame
+        const Vec2 a{static_cast<float>(r.x), static_cast<float>(r.y)};
+        if (!batch.FillPixels(a, a + Vec2{static_cast<float>(width), static_cast<float>(r.h)},
+                              color))
+            Copy(batch, nullptr, r, width, 1, color);
         return true;
     }
     if (fill < 1 && mirrorX) return false;

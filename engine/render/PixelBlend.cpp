@@ -113,72 +113,307 @@ void StretchSteps(int size, int span, int first, int count, bool mirrored, int* 
     }
 }
 
+namespace {
+// A coloured copy's tint, split into the bytes it multiplies by.
+struct Tint {
+    uint32_t a, r, g, b;
+    bool coloured;
+    explicit Tint(uint32_t argb)
+        : a(argb >> 24),
+          r((argb >> 16) & 0xFF),
+          g((argb >> 8) & 0xFF),
+          b(argb & 0xFF),
+          coloured((argb & 0xFFFFFF) != 0xFFFFFF) {}
+};
+
+// Coloured, then SDL's blend of a coloured copy: colour weighted by alpha, over what is
+// there (whose top byte it clears).
+inline void TintedOver(uint32_t& at, const Tint& t, uint32_t sa, uint32_t sr, uint32_t sg,
+                       uint32_t sb) {
+    if (t.coloured) {
+        sr = sr * t.r / 255;
+        sg = sg * t.g / 255;
+        sb = sb * t.b / 255;
+    }
+    if (t.a != 255) sa = sa * t.a / 255;
+    if (sa == 0) return;
+    const uint32_t d = at;
+    if (sa < 255) {
+        sr = sr * sa / 255;
+        sg = sg * sa / 255;
+        sb = sb * sa / 255;
+    }
+    const uint32_t keep = 255 - sa;
+    const uint32_t dr = sr + keep * ((d >> 16) & 0xFF) / 255;
+    const uint32_t dg = sg + keep * ((d >> 8) & 0xFF) / 255;
+    const uint32_t db = sb + keep * (d & 0xFF) / 255;
+    at = dr << 16 | dg << 8 | db;
+}
+
+inline void TintedOver(uint32_t& at, const Tint& t, uint32_t p) {
+    TintedOver(at, t, p >> 24, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+// Each channel of four source pixels weighted by 8-bit fractions, as SDL's linear stretch does.
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t fx, uint32_t fy,
+                    int shift) {
+    const uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF, cc = (c >> shift) & 0xFF,
+                   cd = (d >> shift) & 0xFF;
+    const uint32_t top = ca * (256 - fx) + cb * fx;
+    const uint32_t bottom = cc * (256 - fx) + cd * fx;
+    return (top * (256 - fy) + bottom * fy) >> 16;
+}
+
+inline void MixedOver(uint32_t& at, const Tint& t, uint32_t p00, uint32_t p01, uint32_t p10,
+                      uint32_t p11, uint32_t fx, uint32_t fy) {
+    if (((p00 | p01 | p10 | p11) >> 24) == 0) return;  // clear all round
+    TintedOver(at, t, Mix(p00, p01, p10, p11, fx, fy, 24), Mix(p00, p01, p10, p11, fx, fy, 16),
+               Mix(p00, p01, p10, p11, fx, fy, 8), Mix(p00, p01, p10, p11, fx, fy, 0));
+}
+
+#if NV_BLEND_SSE2
+// The same sums four pixels at a time, each channel in a 16-bit lane. Every product is of a
+// byte and at most 256, so 16 bits hold it, and every division by 255 is of at most 255 x 255:
+// (x + 1 + (x >> 8)) >> 8 is exactly x / 255 there.
+inline __m128i Div255(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
+                          8);
+}
+
+struct TintLanes {
+    __m128i tint;  // b, g, r, a of the tint, twice: white multiplies by 255 and divides back
+    __m128i full = _mm_set1_epi16(255);
+    __m128i zero = _mm_setzero_si128();
+    __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    explicit TintLanes(const Tint& t)
+        : tint(_mm_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r),
+                             static_cast<short>(t.g), static_cast<short>(t.b),
+                             static_cast<short>(t.a), static_cast<short>(t.r),
+                             static_cast<short>(t.g), static_cast<short>(t.b))) {}
+};
+
+// Two sources (16-bit lanes) coloured, weighted by their alpha and over two destinations.
+// Returns the tinted sources in `tinted` (their alpha says which to leave alone).
+inline __m128i OverTwo(__m128i s, __m128i d, const TintLanes& k, __m128i& tinted) {
+    s = Div255(_mm_mullo_epi16(s, k.tint));
+    tinted = s;
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)),
+                                          _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i c = Div255(_mm_mullo_epi16(s, a));
+    return _mm_add_epi16(c, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(k.full, a))));
+}
+
+// Four sources over the four destination pixels at `out`.
+inline void OverFour(__m128i lo, __m128i hi, uint32_t* out, const TintLanes& k) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    __m128i tintedLo, tintedHi;
+    const __m128i rLo = OverTwo(lo, _mm_unpacklo_epi8(d, k.zero), k, tintedLo);
+    const __m128i rHi = OverTwo(hi, _mm_unpackhi_epi8(d, k.zero), k, tintedHi);
+    const __m128i r = _mm_and_si128(_mm_packus_epi16(rLo, rHi), k.rgb);
+    const __m128i alpha = _mm_srli_epi32(_mm_packus_epi16(tintedLo, tintedHi), 24);
+    const __m128i leave = _mm_cmpeq_epi32(alpha, k.zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_or_si128(_mm_and_si128(leave, d), _mm_andnot_si128(leave, r)));
+}
+
+// Sampled on whole source pixels: each pixel is its source's (side by side at one to one).
+void WholeRow(const uint32_t* row, const int* srcX, int w, bool adjacent, const Tint& t,
+              uint32_t* out) {
+    const TintLanes k(t);
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const __m128i p =
+            adjacent ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (srcX[x] >> 16)))
+                     : _mm_set_epi32(static_cast<int>(row[srcX[x + 3] >> 16]),
+                                     static_cast<int>(row[srcX[x + 2] >> 16]),
+                                     static_cast<int>(row[srcX[x + 1] >> 16]),
+                                     static_cast<int>(row[srcX[x] >> 16]));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(p, 24), k.zero)) == 0xFFFF)
+            continue;  // clear: nothing to blend
+        OverFour(_mm_unpacklo_epi8(p, k.zero), _mm_unpackhi_epi8(p, k.zero), out + x, k);
+    }
+    for (; x < w; ++x) {
+        const uint32_t p = row[srcX[x] >> 16];
+        if (p >> 24) TintedOver(out[x], t, p);
+    }
+}
+
+// Mixed down from a top and a bottom row's channels (16-bit lanes), each split into a byte and
+// a remainder so the sums stay within 16 bits: with top = 256 th + tl,
+// (top (256 - fy) + bottom fy) >> 16 is (H + (L >> 8)) >> 8, H and L the mixes of the parts.
+inline __m128i MixDown(__m128i top, __m128i bottom, __m128i wy0, __m128i wy1) {
+    const __m128i low = _mm_set1_epi16(0xFF);
+    const __m128i h = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(top, 8), wy0),
+                                    _mm_mullo_epi16(_mm_srli_epi16(bottom, 8), wy1));
+    const __m128i l = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(top, low), wy0),
+                                    _mm_mullo_epi16(_mm_and_si128(bottom, low), wy1));
+    return _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_epi16(l, 8)), 8);
+}
+
+void MixedRow(const uint32_t* r0, const uint32_t* r1, const int* srcX, int w, int srcWidth,
+              uint32_t fy, const Tint& t, uint32_t* out) {
+    const TintLanes k(t);
+    const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy));
+    const __m128i wy1 = _mm_set1_epi16(static_cast<short>(fy));
+    // A pixel's left and right neighbours are adjacent words: one load takes both, and their
+    // channels are weighted 256 - fx (left, low lanes) and fx (right, high lanes).
+    const __m128i leftBase = _mm_set_epi16(0, 0, 0, 0, 256, 256, 256, 256);
+    const __m128i leftNeg = _mm_set_epi16(0, 0, 0, 0, -1, -1, -1, -1);
+    auto pairs = [&](int i, __m128i& top, __m128i& bottom) {
+        const int sx = srcX[i] >> 16;
+        const __m128i f = _mm_set1_epi16(static_cast<short>((srcX[i] >> 8) & 0xFF));
+        const __m128i wx =
+            _mm_add_epi16(leftBase, _mm_sub_epi16(_mm_xor_si128(f, leftNeg), leftNeg));
+        top = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + sx)), k.zero),
+            wx);
+        bottom = _mm_mullo_epi16(
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + sx)), k.zero),
+            wx);
+    };
+    int x = 0;
+    while (x < w) {
+        // Two pixels at a time while both have a right neighbour inside the picture.
+        if (x + 2 <= w && (srcX[x] >> 16) + 1 < srcWidth && (srcX[x + 1] >> 16) + 1 < srcWidth) {
+            __m128i t0, b0, t1, b1;
+            pairs(x, t0, b0);
+            pairs(x + 1, t1, b1);
+            // Weighted left and right halves summed: the two pixels' top and bottom rows.
+            const __m128i top =
+                _mm_add_epi16(_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1));
+            const __m128i bottom =
+                _mm_add_epi16(_mm_unpacklo_epi64(b0, b1), _mm_unpackhi_epi64(b0, b1));
+            const __m128i s = MixDown(top, bottom, wy0, wy1);
+            // Alpha lanes 3 and 7: clear both, nothing to blend.
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi16(s, k.zero)) & 0xC0C0) != 0xC0C0) {
+                const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x));
+                __m128i tinted;
+                const __m128i r = OverTwo(s, _mm_unpacklo_epi8(d, k.zero), k, tinted);
+                const __m128i packed = _mm_and_si128(_mm_packus_epi16(r, r), k.rgb);
+                const __m128i alpha = _mm_srli_epi32(_mm_packus_epi16(tinted, tinted), 24);
+                const __m128i leave = _mm_cmpeq_epi32(alpha, k.zero);
+                _mm_storel_epi64(
+                    reinterpret_cast<__m128i*>(out + x),
+                    _mm_or_si128(_mm_and_si128(leave, d), _mm_andnot_si128(leave, packed)));
+            }
+            x += 2;
+            continue;
+        }
+        const int sx = srcX[x] >> 16, fx = (srcX[x] >> 8) & 0xFF;
+        const int sx1 = sx + 1 < srcWidth ? sx + 1 : sx;
+        MixedOver(out[x], t, r0[sx], r0[sx1], r1[sx], r1[sx1], fx, fy);
+        ++x;
+    }
+}
+// A run's one tinted colour over n destination pixels.
+void SpanOver(uint32_t c, uint32_t keep, uint32_t* out, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(c)), zero);
+    const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(out + x);
+        const __m128i d = _mm_loadu_si128(at);
+        const __m128i lo =
+            _mm_add_epi16(c16, Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep16)));
+        const __m128i hi =
+            _mm_add_epi16(c16, Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep16)));
+        _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+    }
+    for (; x < n; ++x) {
+        const uint32_t d = out[x];
+        out[x] = (((c >> 16) & 0xFF) + keep * ((d >> 16) & 0xFF) / 255) << 16 |
+                 (((c >> 8) & 0xFF) + keep * ((d >> 8) & 0xFF) / 255) << 8 |
+                 ((c & 0xFF) + keep * (d & 0xFF) / 255);
+    }
+}
+#else
+void SpanOver(uint32_t c, uint32_t keep, uint32_t* out, int n) {
+    for (int x = 0; x < n; ++x) {
+        const uint32_t d = out[x];
+        out[x] = (((c >> 16) & 0xFF) + keep * ((d >> 16) & 0xFF) / 255) << 16 |
+                 (((c >> 8) & 0xFF) + keep * ((d >> 8) & 0xFF) / 255) << 8 |
+                 ((c & 0xFF) + keep * (d & 0xFF) / 255);
+    }
+}
+
+void WholeRow(const uint32_t* row, const int* srcX, int w, bool, const Tint& t, uint32_t* out) {
+    for (int x = 0; x < w; ++x) {
+        const uint32_t p = row[srcX[x] >> 16];
+        if (p >> 24) TintedOver(out[x], t, p);
+    }
+}
+
+void MixedRow(const uint32_t* r0, const uint32_t* r1, const int* srcX, int w, int srcWidth,
+              uint32_t fy, const Tint& t, uint32_t* out) {
+    for (int x = 0; x < w; ++x) {
+        const int sx = srcX[x] >> 16, fx = (srcX[x] >> 8) & 0xFF;
+        const int sx1 = sx + 1 < srcWidth ? sx + 1 : sx;
+        MixedOver(out[x], t, r0[sx], r0[sx1], r1[sx], r1[sx1], fx, fy);
+    }
+}
+#endif
+}  // namespace
+
 void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY, int h,
                    uint32_t tint, uint32_t* dst, int dstPitch) {
-    const uint32_t ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF,
-                   tb = tint & 0xFF;
-    const bool coloured = (tint & 0xFFFFFF) != 0xFFFFFF;
-    // Coloured, then SDL's blend of a coloured copy: colour weighted by alpha, over what is
-    // there.
-    auto over = [&](uint32_t& at, uint32_t sa, uint32_t sr, uint32_t sg, uint32_t sb) {
-        if (coloured) {
-            sr = sr * tr / 255;
-            sg = sg * tg / 255;
-            sb = sb * tb / 255;
-        }
-        if (ta != 255) sa = sa * ta / 255;
-        if (sa == 0) return;
-        const uint32_t d = at;
-        if (sa < 255) {
-            sr = sr * sa / 255;
-            sg = sg * sa / 255;
-            sb = sb * sa / 255;
-        }
-        const uint32_t keep = 255 - sa;
-        const uint32_t dr = sr + keep * ((d >> 16) & 0xFF) / 255;
-        const uint32_t dg = sg + keep * ((d >> 8) & 0xFF) / 255;
-        const uint32_t db = sb + keep * (d & 0xFF) / 255;
-        at = dr << 16 | dg << 8 | db;
-    };
+    const Tint t(tint);
     // Sampled on whole source pixels in both directions (a coloured copy at one to one: a
     // see-through card fading, text coloured as it is drawn) every weight but one is zero,
     // and the mix of one pixel is that pixel: the same bytes without the three others.
     bool whole = true;
     for (int x = 0; x < w && whole; ++x) whole = ((srcX[x] >> 8) & 0xFF) == 0;
     for (int y = 0; y < h && whole; ++y) whole = ((srcY[y] >> 8) & 0xFF) == 0;
-    if (whole) {
-        for (int y = 0; y < h; ++y) {
-            const uint32_t* row = src.pixels + (srcY[y] >> 16) * src.pitch;
-            uint32_t* out = dst + y * dstPitch;
-            for (int x = 0; x < w; ++x) {
-                const uint32_t p = row[srcX[x] >> 16];
-                if ((p >> 24) == 0) continue;  // clear: nothing to blend
-                over(out[x], p >> 24, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            }
-        }
-        return;
-    }
+    bool adjacent = whole;
+    for (int x = 1; x < w && adjacent; ++x) adjacent = srcX[x] == srcX[x - 1] + (1 << 16);
     for (int y = 0; y < h; ++y) {
-        const int sy = srcY[y] >> 16, fy = (srcY[y] >> 8) & 0xFF;
+        const int sy = srcY[y] >> 16;
         const uint32_t* r0 = src.pixels + sy * src.pitch;
-        const uint32_t* r1 = sy + 1 < src.height ? r0 + src.pitch : r0;
-        uint32_t* out = dst + y * dstPitch;
-        for (int x = 0; x < w; ++x) {
-            const int sx = srcX[x] >> 16, fx = (srcX[x] >> 8) & 0xFF;
-            const int sx1 = sx + 1 < src.width ? sx + 1 : sx;
-            const uint32_t p00 = r0[sx], p01 = r0[sx1], p10 = r1[sx], p11 = r1[sx1];
-            if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // clear all round
-            // Each channel weighted by 8-bit fractions, as SDL's linear stretch does.
-            auto mix = [fx, fy](uint32_t a, uint32_t b, uint32_t c, uint32_t d, int shift) {
-                const uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF,
-                               cc = (c >> shift) & 0xFF, cd = (d >> shift) & 0xFF;
-                const uint32_t top = ca * (256 - fx) + cb * fx;
-                const uint32_t bottom = cc * (256 - fx) + cd * fx;
-                return (top * (256 - fy) + bottom * fy) >> 16;
-            };
-            over(out[x], mix(p00, p01, p10, p11, 24), mix(p00, p01, p10, p11, 16),
-                 mix(p00, p01, p10, p11, 8), mix(p00, p01, p10, p11, 0));
+        if (whole) {
+            WholeRow(r0, srcX, w, adjacent, t, dst + y * dstPitch);
+            continue;
         }
+        const uint32_t* r1 = sy + 1 < src.height ? r0 + src.pitch : r0;
+        MixedRow(r0, r1, srcX, w, src.width, (srcY[y] >> 8) & 0xFF, t, dst + y * dstPitch);
+    }
+}
+
+void TintedRunsOver(const PixelView& view, int x, int y, int w, int h, uint32_t tint, uint32_t* dst,
+                    int dstPitch) {
+    const Tint t(tint);
+    for (int r = 0; r < h; ++r) {
+        uint32_t* out = dst + r * dstPitch;
+        const uint32_t* run = view.runs + view.runs[y + r];
+        while (static_cast<int>(run[1]) <= x) run += 2;  // the run holding column x
+        for (int at = x, end = x + w; at < end; run += 2) {
+            const int to = std::min(static_cast<int>(run[1]), end);
+            // One colour: tinted once, its alpha and weight the same along the run.
+            uint32_t c = 0;  // over black: the tinted colour itself
+            TintedOver(c, t, run[0]);
+            uint32_t sa = run[0] >> 24;
+            if (t.a != 255) sa = sa * t.a / 255;
+            if (sa == 255)
+                std::fill(out + (at - x), out + (to - x), c);
+            else if (sa != 0)
+                SpanOver(c, 255 - sa, out + (at - x), to - at);
+            at = to;
+        }
+    }
+}
+
+void FillOver(uint32_t argb, uint32_t* dst, int dstPitch, int w, int h) {
+    // A white pixel coloured: the colour weighted by its alpha, the same sums.
+    const uint32_t a = argb >> 24;
+    if (a == 0) return;
+    uint32_t c = 0;
+    TintedOver(c, Tint(argb), 0xFFFFFFFFu);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* out = dst + static_cast<long>(y) * dstPitch;
+        if (a == 255)
+            std::fill(out, out + w, c);
+        else
+            SpanOver(c, 255 - a, out, w);
     }
 }
 

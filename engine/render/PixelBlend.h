@@ -54,6 +54,13 @@ void Over(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w,
 // the caller's: it passes the steps of the columns and rows drawn.
 void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY, int h,
                    uint32_t tintArgb, uint32_t* dst, int dstPitch);
+// The w x h pixels from (x, y) on of a view kept as runs, coloured and blended at one to one
+// as StretchedOver blends them (the same bytes), a run at a time.
+void TintedRunsOver(const PixelView& view, int x, int y, int w, int h, uint32_t tintArgb,
+                    uint32_t* dst, int dstPitch);
+// Fills w x h pixels with a colour blended over them as SDL's blended fill does: the colour
+// weighted by its alpha plus what is there weighted by the rest (the top byte cleared).
+void FillOver(uint32_t argb, uint32_t* dst, int dstPitch, int w, int h);
 // The 16.16 source positions of `count` destination pixels starting `first` pixels into a
 // span of `span` pixels that shows `size` source pixels (mirrored: the other way round).
 void StretchSteps(int size, int span, int first, int count, bool mirrored, int* out);

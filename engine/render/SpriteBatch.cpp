@@ -200,14 +200,14 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
     if (look.pixels)
         return DrawScaled(look.Part(sx, sy, w, h), at,
                           at + Vec2{static_cast<float>(w), static_cast<float>(h)}, color);
-    // Rows kept as runs: each as a picture of its own, the same at one to one.
-    if (row_.size() < static_cast<size_t>(w)) row_.resize(static_cast<size_t>(w));
-    for (int r = 0; r < h; ++r) {
-        blend::ReadRow(look, sy + r, sx, w, row_.data());
-        const Vec2 left{at.x, at.y + r};
-        DrawScaled({row_.data(), w, w, 1, look.opaque}, left,
-                   left + Vec2{static_cast<float>(w), 1.0f}, color);
-    }
+    // Rows kept as runs: blended a run at a time, clipped as the stretch above clips.
+    Stretch s;
+    if (!BeginStretch(at, at + Vec2{static_cast<float>(w), static_cast<float>(h)}, color, s))
+        return true;
+    const int pitch = target_->pitch / 4;
+    blend::TintedRunsOver(look, sx + s.cx0 - s.x0, sy + s.cy0 - s.y0, s.cx1 - s.cx0, s.cy1 - s.cy0,
+                          s.tint, static_cast<uint32_t*>(target_->pixels) + s.cy0 * pitch + s.cx0,
+                          pitch);
     return true;
 }
 
@@ -249,6 +249,16 @@ bool SpriteBatch::DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color col
     blend::StretchedOver(picture, stepsX_.data(), s.cx1 - s.cx0, stepsY_.data(), s.cy1 - s.cy0,
                          s.tint, static_cast<uint32_t*>(target_->pixels) + s.cy0 * pitch + s.cx0,
                          pitch);
+    return true;
+}
+
+bool SpriteBatch::FillPixels(Vec2 a, Vec2 b, Color color) {
+    if (!target_) return false;
+    Stretch s;
+    if (!BeginStretch(a, b, color, s)) return true;
+    const int pitch = target_->pitch / 4;
+    blend::FillOver(s.tint, static_cast<uint32_t*>(target_->pixels) + s.cy0 * pitch + s.cx0, pitch,
+                    s.cx1 - s.cx0, s.cy1 - s.cy0);
     return true;
 }
 

@@ -47,6 +47,10 @@ class SpriteBatch {
     // skipped. Where two parts meet, each holds its own edge, as a picture's edge is held.
     bool DrawScaledParts(const PixelView& look, const PixelSpan* spans, int count, Vec2 a, Vec2 b,
                          Color color);
+    // Fills the rectangle from `a` to `b` (whole pixels) with the colour blended over what is
+    // there, the bytes of SDL's fill of a plain quad; false when the frame cannot be written
+    // directly.
+    bool FillPixels(Vec2 a, Vec2 b, Color color);
     // True when this frame's pixels are written by the batch (CopyPixels and DrawScaled work).
     bool writesPixels() const { return target_ != nullptr; }
     // The frame's opening copies (an opaque backdrop and the unchanging pictures on it) are

@@ -101,6 +101,86 @@ TEST(OwnCopyTest, BlendingGivesSdlsBytes) {
     }
 }
 
+// A stretch blended several pixels at a time gives the bytes of the same stretch blended a
+// column at a time (the one-by-one path the comparisons with SDL check), in every direction,
+// tint and sampling, up to the picture's right edge where the neighbour is held.
+TEST(OwnCopyTest, StretchingSeveralPixelsAtATimeGivesTheOneByOneBytes) {
+    std::mt19937 rng(5);
+    constexpr int kW = 19, kH = 9;
+    const std::vector<uint32_t> px = MixedPixels(kW * kH, rng);
+    const PixelView picture{px.data(), kW, kW, kH, false};
+    struct Case {
+        int span, spanY;  // destination size: kW, kH at one to one
+        bool mirrored;
+        uint32_t tint;
+    };
+    const Case cases[] = {
+        {kW, kH, false, 0xFFFFFFFF},      // one to one, whole pixels
+        {kW, kH, false, 0x80FF8040},      // one to one, coloured and see-through
+        {kW - 5, kH, false, 0xFFFFFFFF},  // shrunk across only
+        {31, 17, false, 0xFFFFFFFF},      // enlarged
+        {31, 17, true, 0xC0FFFFFF},       // mirrored, see-through
+        {23, 7, false, 0xFF20C0FF},       // coloured
+        {13, 13, true, 0x01FFFFFF},       // all but clear
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.span << "x" << c.spanY << " tint " << std::hex << c.tint);
+        std::vector<int> xs(c.span), ys(c.spanY);
+        blend::StretchSteps(kW, c.span, 0, c.span, c.mirrored, xs.data());
+        blend::StretchSteps(kH, c.spanY, 0, c.spanY, false, ys.data());
+        std::vector<uint32_t> ground(static_cast<size_t>(c.span) * c.spanY);
+        for (uint32_t& p : ground) p = rng();
+        std::vector<uint32_t> together = ground, alone = ground;
+        blend::StretchedOver(picture, xs.data(), c.span, ys.data(), c.spanY, c.tint,
+                             together.data(), c.span);
+        for (int x = 0; x < c.span; ++x)
+            blend::StretchedOver(picture, xs.data() + x, 1, ys.data(), c.spanY, c.tint,
+                                 alone.data() + x, c.span);
+        int differing = 0;
+        for (size_t i = 0; i < ground.size(); ++i) differing += together[i] != alone[i];
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// A plain rectangle filled by the engine (a panel's dim) gives the bytes of SDL's fill of the
+// same plain quad: see-through, opaque, nearly clear, past the viewport's corner, clipped.
+TEST(OwnCopyTest, APlainFillGivesTheRenderersBytes) {
+    struct Case {
+        float x0, y0, x1, y1;
+        Color color;
+        bool clip;
+    };
+    const Case cases[] = {
+        {0, 0, 88, 66, {0, 0, 0, 0.55f}, false},           // a dim over everything
+        {10, 8, 50, 30, {0.2f, 0.9f, 0.4f, 1}, false},     // opaque
+        {3, 40, 80, 61, {1, 0.5f, 0.25f, 0.7f}, true},     // coloured, clipped
+        {-20, -10, 30, 25, {1, 1, 1, 1.0f / 255}, false},  // nearly clear, past the corner
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x0);
+        std::mt19937 rng(3);
+        TwoFrames f(96, 72, rng);
+        const SDL_Rect viewport{4, 2, 88, 66}, clip{6, 44, 40, 12};
+        SDL_RenderSetViewport(f.ro, &viewport);
+        SDL_RenderSetViewport(f.rt, &viewport);
+        SpriteBatch ours, theirs;
+        ours.Begin(f.ro, f.ours);
+        theirs.Begin(f.rt);
+        if (c.clip) {
+            ours.SetClip(&clip);
+            theirs.SetClip(&clip);
+        }
+        EXPECT_TRUE(ours.FillPixels({c.x0, c.y0}, {c.x1, c.y1}, c.color));
+        theirs.Rect(nullptr, c.x0, c.y0, c.x1, c.y1, {0, 0}, {1, 1}, c.color);
+        ours.End();
+        theirs.End();
+        SDL_RenderFlush(f.ro);
+        SDL_RenderFlush(f.rt);
+        EXPECT_EQ(Differences(f.ours, f.theirs), 0);
+    }
+}
+
 // Copies written straight into the frame land where SDL's renderer puts them: inside the
 // viewport and the clip, cut at the frame's edges, opaque ones as they are, in order with
 // what SDL still has queued, and the background fill likewise.
