@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PixelBlend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -125,4 +126,37 @@ void BM_DrawPlayFrameChangingLabels(benchmark::State& state) {
     state.counters["draw_calls"] = render->drawCalls();
 }
 BENCHMARK(BM_DrawPlayFrameChangingLabels)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+namespace {
+// The engine's stretch-and-blend alone, on a level-end card's size: a translucent picture of
+// 860 x 1060 drawn at nine tenths (mixed from four neighbours) and at one to one (coloured),
+// over a full-HD frame.
+void StretchBlend(benchmark::State& state, float scale, uint32_t tint) {
+    constexpr int kW = 860, kH = 1060, kFrameW = 1080, kFrameH = 1920;
+    std::vector<uint32_t> picture(static_cast<size_t>(kW) * kH), frame(kFrameW * kFrameH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            picture[y * kW + x] = static_cast<uint32_t>(0xC0 + (x + y) % 64) << 24 |
+                                  static_cast<uint32_t>(x % 256) << 16 | (y % 256) << 8 | 0x40;
+    const PixelView view{picture.data(), kW, kW, kH, false};
+    const int w = static_cast<int>(kW * scale), h = static_cast<int>(kH * scale);
+    std::vector<int> xs(w), ys(h);
+    blend::StretchSteps(kW, w, 0, w, false, xs.data());
+    blend::StretchSteps(kH, h, 0, h, false, ys.data());
+    for (auto _ : state) {
+        blend::StretchedOver(view, xs.data(), w, ys.data(), h, tint,
+                             frame.data() + 100 * kFrameW + 40, kFrameW);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.counters["pixels"] = static_cast<double>(w) * h;
+}
+void BM_StretchBlendMixed(benchmark::State& state) {
+    StretchBlend(state, 0.9f, 0xFFFFFFFF);
+}
+void BM_StretchBlendOneToOneColoured(benchmark::State& state) {
+    StretchBlend(state, 1.0f, 0xC0FF8040);
+}
+BENCHMARK(BM_StretchBlendMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StretchBlendOneToOneColoured)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/PixelBlend.h"
 
 #include <algorithm>
+#include <vector>
 
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 #include <emmintrin.h>
@@ -172,16 +173,16 @@ inline void MixedOver(uint32_t& at, const Tint& t, uint32_t p00, uint32_t p01, u
 }
 
 #if NV_BLEND_SSE2
-// The same sums four pixels at a time, each channel in a 16-bit lane. Every product is of a
+// The same sums several pixels at a time, each channel in a 16-bit lane. Every product is of a
 // byte and at most 256, so 16 bits hold it, and every division by 255 is of at most 255 x 255:
-// (x + 1 + (x >> 8)) >> 8 is exactly x / 255 there.
+// the high half of x * 0x8081, shifted right by 7, is exactly x / 255 for every 16-bit x.
 inline __m128i Div255(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
-                          8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 struct TintLanes {
     __m128i tint;  // b, g, r, a of the tint, twice: white multiplies by 255 and divides back
+    bool white;    // opaque white: the tint changes nothing
     __m128i full = _mm_set1_epi16(255);
     __m128i zero = _mm_setzero_si128();
     __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
@@ -189,13 +190,14 @@ struct TintLanes {
         : tint(_mm_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r),
                              static_cast<short>(t.g), static_cast<short>(t.b),
                              static_cast<short>(t.a), static_cast<short>(t.r),
-                             static_cast<short>(t.g), static_cast<short>(t.b))) {}
+                             static_cast<short>(t.g), static_cast<short>(t.b))),
+          white(t.a == 255 && !t.coloured) {}
 };
 
 // Two sources (16-bit lanes) coloured, weighted by their alpha and over two destinations.
 // Returns the tinted sources in `tinted` (their alpha says which to leave alone).
 inline __m128i OverTwo(__m128i s, __m128i d, const TintLanes& k, __m128i& tinted) {
-    s = Div255(_mm_mullo_epi16(s, k.tint));
+    if (!k.white) s = Div255(_mm_mullo_epi16(s, k.tint));
     tinted = s;
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)),
                                           _MM_SHUFFLE(3, 3, 3, 3));
@@ -250,52 +252,74 @@ inline __m128i MixDown(__m128i top, __m128i bottom, __m128i wy0, __m128i wy1) {
     return _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_epi16(l, 8)), 8);
 }
 
-void MixedRow(const uint32_t* r0, const uint32_t* r1, const int* srcX, int w, int srcWidth,
-              uint32_t fy, const Tint& t, uint32_t* out) {
-    const TintLanes k(t);
-    const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy));
-    const __m128i wy1 = _mm_set1_epi16(static_cast<short>(fy));
+// What a destination column takes from its source row, worked out once for all rows.
+struct alignas(16) Column {
+    __m128i wx;  // 256 - fx in the left neighbour's lanes, fx in the right one's
+    int sx;      // the left neighbour's column
+    bool held;   // the picture's last column: the right neighbour is the left one
+};
+
+// Kept between frames: the columns of the widest stretch so far.
+std::vector<Column>& ColumnRoom() {
+    thread_local std::vector<Column> room;
+    return room;
+}
+
+const Column* Columns(const int* srcX, int w, int srcWidth) {
+    std::vector<Column>& room = ColumnRoom();
+    if (room.size() < static_cast<size_t>(w)) room.resize(static_cast<size_t>(w));
     // A pixel's left and right neighbours are adjacent words: one load takes both, and their
     // channels are weighted 256 - fx (left, low lanes) and fx (right, high lanes).
     const __m128i leftBase = _mm_set_epi16(0, 0, 0, 0, 256, 256, 256, 256);
     const __m128i leftNeg = _mm_set_epi16(0, 0, 0, 0, -1, -1, -1, -1);
-    auto pairs = [&](int i, __m128i& top, __m128i& bottom) {
-        const int sx = srcX[i] >> 16;
-        const __m128i f = _mm_set1_epi16(static_cast<short>((srcX[i] >> 8) & 0xFF));
-        const __m128i wx =
-            _mm_add_epi16(leftBase, _mm_sub_epi16(_mm_xor_si128(f, leftNeg), leftNeg));
-        top = _mm_mullo_epi16(
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + sx)), k.zero),
-            wx);
-        bottom = _mm_mullo_epi16(
-            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1 + sx)), k.zero),
-            wx);
+    for (int x = 0; x < w; ++x) {
+        const __m128i f = _mm_set1_epi16(static_cast<short>((srcX[x] >> 8) & 0xFF));
+        room[x].wx = _mm_add_epi16(leftBase, _mm_sub_epi16(_mm_xor_si128(f, leftNeg), leftNeg));
+        room[x].sx = srcX[x] >> 16;
+        room[x].held = room[x].sx + 1 >= srcWidth;
+    }
+    return room.data();
+}
+
+void MixedRow(const uint32_t* r0, const uint32_t* r1, const Column* cols, const int* srcX, int w,
+              int srcWidth, uint32_t fy, const Tint& t, uint32_t* out) {
+    const TintLanes k(t);
+    const __m128i wy0 = _mm_set1_epi16(static_cast<short>(256 - fy));
+    const __m128i wy1 = _mm_set1_epi16(static_cast<short>(fy));
+    auto load = [](const uint32_t* at) {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
     };
     int x = 0;
     while (x < w) {
         // Two pixels at a time while both have a right neighbour inside the picture.
-        if (x + 2 <= w && (srcX[x] >> 16) + 1 < srcWidth && (srcX[x + 1] >> 16) + 1 < srcWidth) {
-            __m128i t0, b0, t1, b1;
-            pairs(x, t0, b0);
-            pairs(x + 1, t1, b1);
+        if (x + 2 <= w && !cols[x].held && !cols[x + 1].held) {
+            const __m128i a0 = load(r0 + cols[x].sx), b0 = load(r1 + cols[x].sx);
+            const __m128i a1 = load(r0 + cols[x + 1].sx), b1 = load(r1 + cols[x + 1].sx);
+            // Alpha bytes 3 and 7 of all eight neighbours: clear all round, nothing to blend.
+            const __m128i any = _mm_or_si128(_mm_or_si128(a0, b0), _mm_or_si128(a1, b1));
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi8(any, k.zero)) & 0x88) == 0x88) {
+                x += 2;
+                continue;
+            }
+            const __m128i t0 = _mm_mullo_epi16(_mm_unpacklo_epi8(a0, k.zero), cols[x].wx);
+            const __m128i d0 = _mm_mullo_epi16(_mm_unpacklo_epi8(b0, k.zero), cols[x].wx);
+            const __m128i t1 = _mm_mullo_epi16(_mm_unpacklo_epi8(a1, k.zero), cols[x + 1].wx);
+            const __m128i d1 = _mm_mullo_epi16(_mm_unpacklo_epi8(b1, k.zero), cols[x + 1].wx);
             // Weighted left and right halves summed: the two pixels' top and bottom rows.
             const __m128i top =
                 _mm_add_epi16(_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1));
             const __m128i bottom =
-                _mm_add_epi16(_mm_unpacklo_epi64(b0, b1), _mm_unpackhi_epi64(b0, b1));
+                _mm_add_epi16(_mm_unpacklo_epi64(d0, d1), _mm_unpackhi_epi64(d0, d1));
             const __m128i s = MixDown(top, bottom, wy0, wy1);
-            // Alpha lanes 3 and 7: clear both, nothing to blend.
-            if ((_mm_movemask_epi8(_mm_cmpeq_epi16(s, k.zero)) & 0xC0C0) != 0xC0C0) {
-                const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + x));
-                __m128i tinted;
-                const __m128i r = OverTwo(s, _mm_unpacklo_epi8(d, k.zero), k, tinted);
-                const __m128i packed = _mm_and_si128(_mm_packus_epi16(r, r), k.rgb);
-                const __m128i alpha = _mm_srli_epi32(_mm_packus_epi16(tinted, tinted), 24);
-                const __m128i leave = _mm_cmpeq_epi32(alpha, k.zero);
-                _mm_storel_epi64(
-                    reinterpret_cast<__m128i*>(out + x),
-                    _mm_or_si128(_mm_and_si128(leave, d), _mm_andnot_si128(leave, packed)));
-            }
+            const __m128i d = load(out + x);
+            __m128i tinted;
+            const __m128i r = OverTwo(s, _mm_unpacklo_epi8(d, k.zero), k, tinted);
+            const __m128i packed = _mm_and_si128(_mm_packus_epi16(r, r), k.rgb);
+            const __m128i alpha = _mm_srli_epi32(_mm_packus_epi16(tinted, tinted), 24);
+            const __m128i leave = _mm_cmpeq_epi32(alpha, k.zero);
+            _mm_storel_epi64(
+                reinterpret_cast<__m128i*>(out + x),
+                _mm_or_si128(_mm_and_si128(leave, d), _mm_andnot_si128(leave, packed)));
             x += 2;
             continue;
         }
@@ -305,6 +329,7 @@ void MixedRow(const uint32_t* r0, const uint32_t* r1, const int* srcX, int w, in
         ++x;
     }
 }
+
 // A run's one tinted colour over n destination pixels.
 void SpanOver(uint32_t c, uint32_t keep, uint32_t* out, int n) {
     const __m128i zero = _mm_setzero_si128();
@@ -345,8 +370,13 @@ void WholeRow(const uint32_t* row, const int* srcX, int w, bool, const Tint& t, 
     }
 }
 
-void MixedRow(const uint32_t* r0, const uint32_t* r1, const int* srcX, int w, int srcWidth,
-              uint32_t fy, const Tint& t, uint32_t* out) {
+struct Column {};
+const Column* Columns(const int*, int, int) {
+    return nullptr;
+}
+
+void MixedRow(const uint32_t* r0, const uint32_t* r1, const Column*, const int* srcX, int w,
+              int srcWidth, uint32_t fy, const Tint& t, uint32_t* out) {
     for (int x = 0; x < w; ++x) {
         const int sx = srcX[x] >> 16, fx = (srcX[x] >> 8) & 0xFF;
         const int sx1 = sx + 1 < srcWidth ? sx + 1 : sx;
@@ -367,6 +397,7 @@ void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY
     for (int y = 0; y < h && whole; ++y) whole = ((srcY[y] >> 8) & 0xFF) == 0;
     bool adjacent = whole;
     for (int x = 1; x < w && adjacent; ++x) adjacent = srcX[x] == srcX[x - 1] + (1 << 16);
+    const Column* cols = whole ? nullptr : Columns(srcX, w, src.width);
     for (int y = 0; y < h; ++y) {
         const int sy = srcY[y] >> 16;
         const uint32_t* r0 = src.pixels + sy * src.pitch;
@@ -375,7 +406,7 @@ void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY
             continue;
         }
         const uint32_t* r1 = sy + 1 < src.height ? r0 + src.pitch : r0;
-        MixedRow(r0, r1, srcX, w, src.width, (srcY[y] >> 8) & 0xFF, t, dst + y * dstPitch);
+        MixedRow(r0, r1, cols, srcX, w, src.width, (srcY[y] >> 8) & 0xFF, t, dst + y * dstPitch);
     }
 }
 
