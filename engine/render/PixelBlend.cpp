@@ -6,6 +6,11 @@
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 #include <emmintrin.h>
 #define NV_BLEND_SSE2 1
+// GCC and Clang build a function for AVX2 on request; it runs only where the processor has it.
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define NV_BLEND_AVX2 1
+#endif
 #endif
 
 namespace engine::blend {
@@ -330,6 +335,110 @@ void MixedRow(const uint32_t* r0, const uint32_t* r1, const Column* cols, const 
     }
 }
 
+#if NV_BLEND_AVX2
+// The mixed row four pixels at a time in lanes twice as wide: each 128-bit half holds two
+// pixels and does what the two-pixel step above does.
+#define NV_AVX2 __attribute__((target("avx2"), always_inline)) inline
+NV_AVX2 __m256i Div255Wide(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))),
+                             7);
+}
+
+NV_AVX2 __m256i Both(const void* lo, const void* hi) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadl_epi64(static_cast<const __m128i*>(lo))),
+        _mm_loadl_epi64(static_cast<const __m128i*>(hi)), 1);
+}
+
+NV_AVX2 __m256i BothWeights(const Column& lo, const Column& hi) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo.wx), hi.wx, 1);
+}
+
+__attribute__((target("avx2"))) void MixedRowWide(const uint32_t* r0, const uint32_t* r1,
+                                                  const Column* cols, const int* srcX, int w,
+                                                  int srcWidth, uint32_t fy, const Tint& t,
+                                                  uint32_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i low = _mm256_set1_epi16(0xFF);
+    const __m256i tint =
+        _mm256_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                         static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
+                         static_cast<short>(t.g), static_cast<short>(t.b), static_cast<short>(t.a),
+                         static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b),
+                         static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                         static_cast<short>(t.b));
+    const bool white = t.a == 255 && !t.coloured;
+    const __m256i wy0 = _mm256_set1_epi16(static_cast<short>(256 - fy));
+    const __m256i wy1 = _mm256_set1_epi16(static_cast<short>(fy));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    int x = 0;
+    while (x < w) {
+        if (x + 4 > w || cols[x].held || cols[x + 1].held || cols[x + 2].held || cols[x + 3].held) {
+            const int sx = srcX[x] >> 16, fx = (srcX[x] >> 8) & 0xFF;
+            const int sx1 = sx + 1 < srcWidth ? sx + 1 : sx;
+            MixedOver(out[x], t, r0[sx], r0[sx1], r1[sx], r1[sx1], fx, fy);
+            ++x;
+            continue;
+        }
+        // Pixels 0 and 2 in one register, 1 and 3 in the other: each half as the narrow step.
+        const __m256i a02 = Both(r0 + cols[x].sx, r0 + cols[x + 2].sx);
+        const __m256i b02 = Both(r1 + cols[x].sx, r1 + cols[x + 2].sx);
+        const __m256i a13 = Both(r0 + cols[x + 1].sx, r0 + cols[x + 3].sx);
+        const __m256i b13 = Both(r1 + cols[x + 1].sx, r1 + cols[x + 3].sx);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(a02, b02), _mm256_or_si256(a13, b13));
+        if ((_mm256_movemask_epi8(_mm256_cmpeq_epi8(any, zero)) & 0x00880088) == 0x00880088) {
+            x += 4;  // clear all round
+            continue;
+        }
+        const __m256i w02 = BothWeights(cols[x], cols[x + 2]);
+        const __m256i w13 = BothWeights(cols[x + 1], cols[x + 3]);
+        const __m256i t02 = _mm256_mullo_epi16(_mm256_unpacklo_epi8(a02, zero), w02);
+        const __m256i d02 = _mm256_mullo_epi16(_mm256_unpacklo_epi8(b02, zero), w02);
+        const __m256i t13 = _mm256_mullo_epi16(_mm256_unpacklo_epi8(a13, zero), w13);
+        const __m256i d13 = _mm256_mullo_epi16(_mm256_unpacklo_epi8(b13, zero), w13);
+        // Halves: pixels 0, 1 and 2, 3.
+        const __m256i top =
+            _mm256_add_epi16(_mm256_unpacklo_epi64(t02, t13), _mm256_unpackhi_epi64(t02, t13));
+        const __m256i bottom =
+            _mm256_add_epi16(_mm256_unpacklo_epi64(d02, d13), _mm256_unpackhi_epi64(d02, d13));
+        const __m256i hm = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(top, 8), wy0),
+                                            _mm256_mullo_epi16(_mm256_srli_epi16(bottom, 8), wy1));
+        const __m256i lm = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(top, low), wy0),
+                                            _mm256_mullo_epi16(_mm256_and_si256(bottom, low), wy1));
+        __m256i src = _mm256_srli_epi16(_mm256_add_epi16(hm, _mm256_srli_epi16(lm, 8)), 8);
+        if (!white) src = Div255Wide(_mm256_mullo_epi16(src, tint));
+        const __m256i a = _mm256_shufflehi_epi16(
+            _mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m256i d16 = _mm256_cvtepu8_epi16(d);
+        const __m256i r =
+            _mm256_add_epi16(Div255Wide(_mm256_mullo_epi16(src, a)),
+                             Div255Wide(_mm256_mullo_epi16(d16, _mm256_sub_epi16(full, a))));
+        // Back to bytes: each half packs its two pixels into its low eight bytes.
+        const __m256i packed = _mm256_packus_epi16(r, r);
+        const __m256i packedSrc = _mm256_packus_epi16(src, src);
+        const __m128i result = _mm_and_si128(
+            _mm_unpacklo_epi64(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1)),
+            rgb);
+        const __m128i alpha =
+            _mm_srli_epi32(_mm_unpacklo_epi64(_mm256_castsi256_si128(packedSrc),
+                                              _mm256_extracti128_si256(packedSrc, 1)),
+                           24);
+        const __m128i leave = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_and_si128(leave, d), _mm_andnot_si128(leave, result)));
+        x += 4;
+    }
+}
+#undef NV_AVX2
+
+bool& WideLanes() {
+    static bool use = __builtin_cpu_supports("avx2");
+    return use;
+}
+#endif
+
 // A run's one tinted colour over n destination pixels.
 void SpanOver(uint32_t c, uint32_t keep, uint32_t* out, int n) {
     const __m128i zero = _mm_setzero_si128();
@@ -406,8 +515,25 @@ void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY
             continue;
         }
         const uint32_t* r1 = sy + 1 < src.height ? r0 + src.pitch : r0;
-        MixedRow(r0, r1, cols, srcX, w, src.width, (srcY[y] >> 8) & 0xFF, t, dst + y * dstPitch);
+        const uint32_t fy = (srcY[y] >> 8) & 0xFF;
+#if NV_BLEND_AVX2
+        if (WideLanes()) {
+            MixedRowWide(r0, r1, cols, srcX, w, src.width, fy, t, dst + y * dstPitch);
+            continue;
+        }
+#endif
+        MixedRow(r0, r1, cols, srcX, w, src.width, fy, t, dst + y * dstPitch);
     }
+}
+
+bool UseWideLanes(bool use) {
+#if NV_BLEND_AVX2
+    static const bool has = WideLanes();
+    return WideLanes() = use && has;
+#else
+    (void)use;
+    return false;
+#endif
 }
 
 void TintedRunsOver(const PixelView& view, int x, int y, int w, int h, uint32_t tint, uint32_t* dst,

@@ -61,6 +61,9 @@ void TintedRunsOver(const PixelView& view, int x, int y, int w, int h, uint32_t 
 // Fills w x h pixels with a colour blended over them as SDL's blended fill does: the colour
 // weighted by its alpha plus what is there weighted by the rest (the top byte cleared).
 void FillOver(uint32_t argb, uint32_t* dst, int dstPitch, int w, int h);
+// Whether stretches may use the processor's wider lanes where it has them (by default they
+// do); the same bytes either way. Returns whether they now do (tests check both paths).
+bool UseWideLanes(bool use);
 // The 16.16 source positions of `count` destination pixels starting `first` pixels into a
 // span of `span` pixels that shows `size` source pixels (mirrored: the other way round).
 void StretchSteps(int size, int span, int first, int count, bool mirrored, int* out);

@@ -101,10 +101,8 @@ TEST(OwnCopyTest, BlendingGivesSdlsBytes) {
     }
 }
 
-// A stretch blended several pixels at a time gives the bytes of the same stretch blended a
-// column at a time (the one-by-one path the comparisons with SDL check), in every direction,
-// tint and sampling, up to the picture's right edge where the neighbour is held.
-TEST(OwnCopyTest, StretchingSeveralPixelsAtATimeGivesTheOneByOneBytes) {
+namespace {
+void StretchBothWays() {
     std::mt19937 rng(5);
     constexpr int kW = 19, kH = 9;
     const std::vector<uint32_t> px = MixedPixels(kW * kH, rng);
@@ -142,7 +140,19 @@ TEST(OwnCopyTest, StretchingSeveralPixelsAtATimeGivesTheOneByOneBytes) {
         EXPECT_EQ(differing, 0);
     }
 }
+}  // namespace
 
+// A stretch blended several pixels at a time gives the bytes of the same stretch blended a
+// column at a time (the one-by-one path the comparisons with SDL check), in every direction,
+// tint and sampling, up to the picture's right edge where the neighbour is held; in the
+// processor's wider lanes where it has them and in the narrower ones.
+TEST(OwnCopyTest, StretchingSeveralPixelsAtATimeGivesTheOneByOneBytes) {
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(blend::UseWideLanes(wide) ? "wide lanes" : "narrow lanes");
+        StretchBothWays();
+    }
+    blend::UseWideLanes(true);
+}
 // A plain rectangle filled by the engine (a panel's dim) gives the bytes of SDL's fill of the
 // same plain quad: see-through, opaque, nearly clear, past the viewport's corner, clipped.
 TEST(OwnCopyTest, APlainFillGivesTheRenderersBytes) {
