@@ -122,6 +122,9 @@ class ExactRasters {
     // made, many within a second) so each look would serve a frame or two.
     // `costly`: the look would be rasterised again (no untinted pixels kept for it).
     bool ColourAtDrawTime(const RasterKey& missing, bool costly = false);
+    // From now on a costly look is made in white and coloured at draw time, whatever colours
+    // came before (the picture says its colour will change).
+    void ExpectColourChanges() { colourChanges_ = true; }
     // Called when a look is missing: true while the picture's drawn size keeps changing (a
     // panel popping in, a button pulsing), when it is better drawn scaled from a shared
     // raster until it settles. Large and small looks are watched apart: a small button

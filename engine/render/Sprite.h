@@ -59,6 +59,10 @@ class Sprite {
         border_ = {left, bottom, right, top};
     }
     const SpriteBorder& border() const { return border_; }
+    // Its drawn colours will change (a frame that flashes a warning colour): on the processor
+    // its looks are made in white from the first and coloured as they are drawn, so a new
+    // colour never waits for a raster.
+    void ExpectColourChanges();
 
     // Drawing use: a texture good for drawing the whole picture at that many pixels.
     // Vector pictures grow their raster when drawn larger and re-rasterise at the first draw
@@ -155,6 +159,7 @@ class Sprite {
     int64_t textureUsed_ = 0;  // frame of the last draw through TextureFor
     int scaledRastersDropped_ = 0;  // scaled rasters dropped unused: it keeps coming back
     std::unique_ptr<ExactRasters> exact_;
+    bool colourChanges_ = false;  // see ExpectColourChanges
 };
 
 }  // namespace engine

@@ -118,8 +118,16 @@ bool Sprite::DrawsExact() {
     return RenderDevice::drawsOnProcessor();
 }
 
+void Sprite::ExpectColourChanges() {
+    colourChanges_ = true;
+    if (exact_) exact_->ExpectColourChanges();
+}
+
 ExactRasters& Sprite::exact() {
-    if (!exact_) exact_ = std::make_unique<ExactRasters>();
+    if (!exact_) {
+        exact_ = std::make_unique<ExactRasters>();
+        if (colourChanges_) exact_->ExpectColourChanges();
+    }
     DropIdleTexture();
     return *exact_;
 }

@@ -225,8 +225,11 @@ std::shared_ptr<AnimatorController> BorderController() {
                 {{0, 0.1f, Ease::InOutSine}, {0.5f, 1, Ease::InOutSine}, {1.0f, 0.1f}});
     danger->Add("", AnimProperty::Scale,
                 {{0, 1, Ease::InOutSine}, {0.5f, 1.006f, Ease::InOutSine}, {1.0f, 1}});
+    // The warning may stop at any point of its pulse (a volley is launched): the border goes
+    // back to its size at rest, not held a little larger through the volley.
     auto calming = NewClip(0.3f);
     calming->Add("Warning", AnimProperty::Alpha, {{0, 0.1f}, {0.3f, 0}});
+    calming->Add("", AnimProperty::Scale, {{0, 1}});
 
     ctrl->AddState("Appear", appear);
     ctrl->AddState("Calm", nullptr);

@@ -56,6 +56,8 @@ void BuildNeonBorder(PlaySceneManager& controller, const PlayfieldFrame& playfie
     if (size.x <= 0 || size.y <= 0) return;
     const engine::Vec2 centre = (playfield.min + playfield.max) * 0.5f;
     engine::SpriteRef frame = engine::Sprite::FromSvg(FrameSvg(size.x, size.y), "NeonBorderFrame");
+    // One picture in the level's colour and, over it, in the warning's fading red.
+    frame->ExpectColourChanges();
     const engine::Vec2 drawn{size.x + 2 * kGlow, size.y + 2 * kGlow};
 
     engine::GameObject* border = engine::GameObject::Create("NeonBorder");

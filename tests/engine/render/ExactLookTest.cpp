@@ -365,6 +365,28 @@ TEST_F(ExactLookTest, ALargePictureColouredAtDrawTimeKeepsNoTintedLookOfItsShape
     EXPECT_EQ(frame->rasterCount(), rasters + 1);
 }
 
+// A large picture that expects its colour to change (a border about to flash its warning) is
+// made in white from its first look: a second colour over it, and then each shade of a fade,
+// are coloured as drawn and never wait for a raster.
+TEST_F(ExactLookTest, APictureExpectingColourChangesIsRasterisedOnceForAllItsColours) {
+    SpriteRef frame = RedFrame();
+    ASSERT_TRUE(frame);
+    frame->ExpectColourChanges();
+    for (int i = 0; i < 40; ++i) {  // at its own aspect: no whole raster kept to tint again
+        eng->RunFrame();
+        ASSERT_TRUE(frame->Exact(320, 576, {0.2f, 0.9f, 1, 1}));
+    }
+    const int rasters = frame->rasterCount();
+    for (float alpha : {0.1f, 0.4f, 0.8f}) {
+        eng->RunFrame();
+        const Sprite::ExactLook warning = frame->Exact(320, 576, {1, 0.1f, 0.2f, alpha});
+        ASSERT_TRUE(warning);
+        EXPECT_FALSE(warning.tinted);
+    }
+    EXPECT_FALSE(frame->Exact(320, 576, {0.2f, 0.9f, 1, 1}).tinted);
+    EXPECT_EQ(frame->rasterCount(), rasters);
+}
+
 // A large picture that is mostly clear is copied as the parts that hold something, and keeps
 // only those; the parts must still land where the picture does. In white the look is the
 // untinted pixels kept to colour it again, not a copy of them.

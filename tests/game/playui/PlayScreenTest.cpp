@@ -259,9 +259,15 @@ TEST_F(PlayScreenTest, TheGiftFliesIntoTheGoldAndTheBorderWarnsOneRowFromTheBott
         brightest = std::max(brightest, warning->color.a);
     }
     EXPECT_GT(brightest, 0.9f) << "the red border pulses";
+    // Stopped at the height of a pulse (a volley launched then), it goes back to its size.
+    for (int frame = 0; frame < 90 && manager->NeonBorder->transform().localScale().x < 1.005f;
+         ++frame)
+        eng->RunFrame();
+    EXPECT_GT(manager->NeonBorder->transform().localScale().x, 1.005f);
     manager->Border_Animator->SetBool("OneRowToDie", false);
     Settle();
     EXPECT_EQ(warning->color.a, 0);
+    EXPECT_EQ(manager->NeonBorder->transform().localScale().x, 1);
 }
 
 TEST_F(PlayScreenTest, KeepPlayingButtonPaysOnlyWithEnoughGold) {
