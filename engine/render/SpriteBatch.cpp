@@ -154,9 +154,18 @@ bool SpriteBatch::CopyCovers(const PixelView& look, const SDL_Rect& from, int x,
 
 bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x, int y) {
     if (!target_ || !look) return false;
-    const Copy copy{look, from, x, y};
+    AddCopy({look, from, x, y});
+    return true;
+}
+
+void SpriteBatch::AddCopy(const Copy& copy) {
+    const PixelView& look = copy.look;
+    const SDL_Rect& from = copy.from;
+    const int x = copy.x, y = copy.y;
     if (opening_) {
-        if (look.id == 0 || (run_.empty() && !OpensFrame(look, from, x, y))) {
+        // A coloured copy never opens a frame: only an opaque one hides the frame before.
+        const bool opens = copy.tint == 0xFFFFFFFF && OpensFrame(look, from, x, y);
+        if (look.id == 0 || (run_.empty() && !opens)) {
             CloseOpening();
         } else {
             if (run_.empty()) {
@@ -168,22 +177,21 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
             run_.push_back(copy);
             if (holding_) {
                 const size_t i = run_.size() - 1;
-                if (i < composedRun_.size() && composedRun_[i] == copy) return true;
+                if (i < composedRun_.size() && composedRun_[i] == copy) return;
                 holding_ = false;  // not the composed run after all: draw what was held back
                 for (size_t k = 0; k < i; ++k) DrawCopy(run_[k]);
             }
             DrawCopy(copy);
-            return true;
+            return;
         }
     }
     if (backdropPending_) {
-        if (CopyCovers(look, from, x, y, backdrop_))
+        if (copy.tint == 0xFFFFFFFF && CopyCovers(look, from, x, y, backdrop_))
             backdropPending_ = false;
         else
             FillBackdrop();
     }
     DrawCopy(copy);
-    return true;
 }
 
 bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x, int y,
@@ -191,23 +199,11 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
     const SDL_Color c = ColorBytes(color);
     if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) return CopyPixels(look, from, x, y);
     if (!target_ || !look) return false;
-    // Only what the look holds, as a plain copy takes it.
-    int sx = from.x, sy = from.y, dx = x, dy = y, w = from.w, h = from.h;
-    Trim(sx, dx, w, look.width, dx, dx + w);
-    Trim(sy, dy, h, look.height, dy, dy + h);
-    if (w <= 0 || h <= 0) return true;
-    const Vec2 at{static_cast<float>(dx), static_cast<float>(dy)};
-    if (look.pixels)
-        return DrawScaled(look.Part(sx, sy, w, h), at,
-                          at + Vec2{static_cast<float>(w), static_cast<float>(h)}, color);
-    // Rows kept as runs: blended a run at a time, clipped as the stretch above clips.
-    Stretch s;
-    if (!BeginStretch(at, at + Vec2{static_cast<float>(w), static_cast<float>(h)}, color, s))
-        return true;
-    const int pitch = target_->pitch / 4;
-    blend::TintedRunsOver(look, sx + s.cx0 - s.x0, sy + s.cy0 - s.y0, s.cx1 - s.cx0, s.cy1 - s.cy0,
-                          s.tint, static_cast<uint32_t*>(target_->pixels) + s.cy0 * pitch + s.cx0,
-                          pitch);
+    if (c.a == 0) return true;
+    // In the opening run with the plain copies: a frame coloured as drawn is composed too.
+    AddCopy({look, from, x, y,
+             static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+                 static_cast<uint32_t>(c.g) << 8 | c.b});
     return true;
 }
 
@@ -418,6 +414,18 @@ void SpriteBatch::DrawCopy(const Copy& c) {
     if (w <= 0 || h <= 0) return;
     const int pitch = target_->pitch / 4;
     auto* dst = static_cast<uint32_t*>(target_->pixels) + dy * pitch + dx;
+    if (c.tint != 0xFFFFFFFF) {  // coloured as copied: SDL's coloured copy at one to one
+        if (!look.pixels) {
+            blend::TintedRunsOver(look, sx, sy, w, h, c.tint, dst, pitch);
+            return;
+        }
+        if (stepsX_.size() < static_cast<size_t>(w)) stepsX_.resize(static_cast<size_t>(w));
+        if (stepsY_.size() < static_cast<size_t>(h)) stepsY_.resize(static_cast<size_t>(h));
+        for (int k = 0; k < w; ++k) stepsX_[k] = (sx + k) << 16;
+        for (int k = 0; k < h; ++k) stepsY_[k] = (sy + k) << 16;
+        blend::StretchedOver(look, stepsX_.data(), w, stepsY_.data(), h, c.tint, dst, pitch);
+        return;
+    }
     if (!look.pixels && look.opaque) {  // kept as runs
         for (int row = 0; row < h; ++row) blend::ReadRow(look, sy + row, sx, w, dst + row * pitch);
         return;

@@ -77,11 +77,15 @@ class SpriteBatch {
         PixelView look;
         SDL_Rect from;
         int x, y;
+        uint32_t tint = 0xFFFFFFFF;  // a colour applied as it is copied (ARGB bytes)
         bool operator==(const Copy& o) const {
             return look.id == o.look.id && from.x == o.from.x && from.y == o.from.y &&
-                   from.w == o.from.w && from.h == o.from.h && x == o.x && y == o.y;
+                   from.w == o.from.w && from.h == o.from.h && x == o.x && y == o.y &&
+                   tint == o.tint;
         }
     };
+    // A copy in order with the frame's opening run (composed once it repeats) or drawn now.
+    void AddCopy(const Copy& copy);
     void DrawCopy(const Copy& c);
     // Ends the opening run of copies (something else is drawn): draws what was held back, or
     // the composition when the run was the composed one, and composes a run that repeats.

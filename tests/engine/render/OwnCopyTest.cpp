@@ -153,6 +153,29 @@ TEST(OwnCopyTest, StretchingSeveralPixelsAtATimeGivesTheOneByOneBytes) {
     }
     blend::UseWideLanes(true);
 }
+// A copy coloured as it is made gives the bytes of its picture stretched at one to one in that
+// colour (the coloured copy that SDL's bytes are checked against), past the frame's edges too.
+TEST(OwnCopyTest, AColouredCopyIsItsPictureStretchedAtOneToOne) {
+    std::mt19937 rng(9);
+    const std::vector<uint32_t> px = MixedPixels(20 * 14, rng);
+    const PixelView look{px.data(), 20, 20, 14, false, 4};
+    const SDL_Point places[] = {{10, 8}, {-6, 3}, {50, 40}};
+    for (const SDL_Point at : places) {
+        SCOPED_TRACE(at.x);
+        TwoFrames f(64, 48, rng);
+        SpriteBatch copied, stretched;
+        copied.Begin(f.ro, f.ours);
+        stretched.Begin(f.rt, f.theirs);
+        const Color colour{0.3f, 1, 0.6f, 0.8f};
+        copied.CopyPixels(look, {2, 1, 16, 12}, at.x, at.y, colour);
+        const Vec2 a{static_cast<float>(at.x), static_cast<float>(at.y)};
+        stretched.DrawScaled(look.Part(2, 1, 16, 12), a, a + Vec2{16, 12}, colour);
+        copied.End();
+        stretched.End();
+        EXPECT_EQ(Differences(f.ours, f.theirs), 0);
+    }
+}
+
 // A plain rectangle filled by the engine (a panel's dim) gives the bytes of SDL's fill of the
 // same plain quad: see-through, opaque, nearly clear, past the viewport's corner, clipped.
 TEST(OwnCopyTest, APlainFillGivesTheRenderersBytes) {
@@ -313,24 +336,34 @@ TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
     const PixelView aView{a.data(), 10, 10, 8, false, 2}, bView{b.data(), 7, 7, 7, false, 3};
     const PixelView glyphs{b.data(), 7, 7, 7, false, 0};  // pixels that may change
 
+    struct Placed {
+        const PixelView* view;
+        SDL_Point at;
+        Color colour = Color::White();  // applied as it is copied
+    };
     struct Step {
-        std::vector<std::pair<const PixelView*, SDL_Point>> copies;
+        std::vector<Placed> copies;
         bool quadBetween;
         bool composed;
     };
-    const std::vector<std::pair<const PixelView*, SDL_Point>> two = {
-        {&groundView, {0, 0}}, {&aView, {5, 6}}, {&bView, {30, 20}}};
+    const std::vector<Placed> two = {{&groundView, {0, 0}}, {&aView, {5, 6}}, {&bView, {30, 20}}};
     auto moved = two;
-    moved[1].second = {6, 6};
+    moved[1].at = {6, 6};
     auto shorter = moved;
     shorter.pop_back();
     auto withGlyphs = moved;
     withGlyphs.insert(withGlyphs.begin() + 1, {&glyphs, {40, 4}});
+    auto coloured = moved;  // a frame in the level's colour, coloured as it is copied
+    coloured[2].colour = {1, 0.5f, 0.25f, 0.6f};
+    auto recoloured = coloured;
+    recoloured[2].colour = {1, 0.5f, 0.25f, 0.7f};
     const Step steps[] = {
         {two, false, false},        {two, false, false},        {two, false, true},
         {two, false, true},         {moved, false, false},      {moved, false, false},
         {moved, false, true},       {shorter, false, false},    {moved, true, false},
         {moved, false, false},      {moved, false, false},      {moved, false, true},
+        {coloured, false, false},   {coloured, false, false},   {coloured, false, true},
+        {recoloured, false, false}, {recoloured, false, false}, {recoloured, false, true},
         {withGlyphs, false, false}, {withGlyphs, false, false}, {withGlyphs, false, false},
     };
     const SDL_Rect all{0, 0, 64, 48};
@@ -341,9 +374,9 @@ TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
         batch.SetClip(&all);
         batch.Backdrop(all, Color{0, 0, 0, 1});
         for (size_t i = 0; i < step.copies.size(); ++i) {
-            const PixelView& v = *step.copies[i].first;
-            batch.CopyPixels(v, {0, 0, v.width, v.height}, step.copies[i].second.x,
-                             step.copies[i].second.y);
+            const Placed& c = step.copies[i];
+            batch.CopyPixels(*c.view, {0, 0, c.view->width, c.view->height}, c.at.x, c.at.y,
+                             c.colour);
             if (step.quadBetween && i == 1)
                 batch.Quad(nullptr, {0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}, {1, 1},
                            {1, 0, 0, 0.5f});
