@@ -24,6 +24,8 @@ constexpr int64_t kBriefFrames = 30;
 // is brief.
 constexpr int64_t kSmallStaleFrames = 1800;
 constexpr size_t kSmallBytes = size_t{256} << 10;
+// Filling a run costs about what copying its pixels does once it is a few pixels long.
+constexpr size_t kShortestMeanRun = 8;
 constexpr size_t kMostLooks = 1024;    // per picture: a volley of streaks uses one per angle step
 constexpr int64_t kChurnFrames = 60;   // 16 new colours within a second: colour changes steadily
 constexpr size_t kMostBytes = size_t{12} << 20;  // per picture: a full-screen look fits
@@ -385,6 +387,10 @@ ExactRasters::Hit ExactRasters::Insert(Look& look, const RasterKey& key, const P
     } else if (asRuns && look.own && look.bytes > kSmallBytes) {
         KeepRunsOnly(look);
     }
+    return Store(look, key, brief);
+}
+
+ExactRasters::Hit ExactRasters::Store(Look& look, const RasterKey& key, bool brief) {
     ForgetOtherWindowSizes();
     DropStale();
     look.key = key;
@@ -436,9 +442,70 @@ void ExactRasters::KeepSpansOnly(Look& look, const PixelImage& room) {
     look.bytes = words * 4;
 }
 
+ExactRasters::Hit ExactRasters::AddAsRuns(
+    const RasterKey& key, int width, int height,
+    const std::function<void(const PixelImage& band, int firstRow)>& draw) {
+    if (!RenderDevice::renderer() || !RenderDevice::targetSurface()) return {};
+    if (Words({nullptr, 0, width, height}) * 4 <= kSmallBytes) return {};
+    constexpr int kTile = 32;  // as the search for parts tiles a picture
+    constexpr int kBand = 2 * kTile;
+    PixelImage band = Room(width, kBand);
+    if (!band) return {};
+    // Kept between looks: row starts, then each run's colour and the column after it.
+    static std::vector<uint32_t> starts, body;
+    starts.assign(static_cast<size_t>(height) + 1, 0);
+    body.clear();
+    const size_t most = Words({nullptr, 0, width, height}) * 2 / kShortestMeanRun;
+    const int columns = (width + kTile - 1) / kTile;
+    long long covered = 0;  // pixels of the tiles that hold something, as raster::Spans counts
+    bool opaque = true, many = false;
+    for (int y0 = 0; y0 < height && !many; y0 += kBand) {
+        const PixelImage rows{band.pixels, band.pitch, width, std::min(kBand, height - y0)};
+        for (int y = 0; y < rows.height; ++y) std::fill(rows.Row(y), rows.Row(y) + width, 0u);
+        draw(rows, y0);
+        for (int t0 = 0; t0 < rows.height; t0 += kTile) {
+            const int t1 = std::min(rows.height, t0 + kTile);
+            for (int c = 0; c < columns; ++c) {
+                const int x0 = c * kTile, x1 = std::min(width, x0 + kTile);
+                bool full = false;
+                for (int y = t0; y < t1 && !full; ++y)
+                    for (int x = x0; x < x1 && !full; ++x) full = rows.Row(y)[x] >> 24;
+                if (full) covered += static_cast<long long>(x1 - x0) * (t1 - t0);
+            }
+        }
+        for (int y = 0; y < rows.height; ++y) {
+            const uint32_t* row = rows.Row(y);
+            starts[static_cast<size_t>(y0 + y)] = static_cast<uint32_t>(body.size());
+            for (int x = 1; x <= width; ++x) {
+                if (x < width && row[x] == row[x - 1]) continue;
+                opaque = opaque && (row[x - 1] >> 24) == 0xFF;
+                body.push_back(row[x - 1]);
+                body.push_back(static_cast<uint32_t>(x));
+            }
+        }
+        many = starts.size() + body.size() > most;
+    }
+    Discard(band);
+    // Kept as pixels (too many runs) or as its parts (a good part of it clear) instead.
+    const bool parts = width >= 4 * kTile && height >= 4 * kTile &&
+                       covered * 10 <= static_cast<long long>(width) * height * 8;
+    if (many || parts) return {};
+    const size_t words = starts.size() + body.size();
+    uint32_t* runs = PixelPool::Shared().Take(words);
+    if (!runs) return {};
+    const uint32_t header = static_cast<uint32_t>(height) + 1;
+    for (int y = 0; y < height; ++y) runs[y] = header + starts[static_cast<size_t>(y)];
+    runs[height] = static_cast<uint32_t>(words);
+    std::copy(body.begin(), body.end(), runs + header);
+    Look look;
+    look.own = {runs, static_cast<int>(words), static_cast<int>(words), 1};  // one row: all
+    look.pixels = {nullptr, 0, width, height, opaque, NewPixelsId()};
+    look.pixels.runs = runs;
+    look.bytes = words * 4;
+    return Store(look, key, false);
+}
+
 void ExactRasters::KeepRunsOnly(Look& look) {
-    // Filling a run costs about what copying its pixels does once it is a few pixels long.
-    constexpr size_t kShortestMeanRun = 8;
     const size_t words = raster::RunWords(look.own);
     if (words * kShortestMeanRun > 2 * Words(look.own)) return;
     uint32_t* runs = PixelPool::Shared().Take(words);
@@ -689,11 +756,14 @@ uint32_t Bilinear(const uint32_t* r0, const uint32_t* r1, uint32_t fracH, uint32
 #endif
 }
 
-void StretchLinear(const PixelImage& src, const PixelImage& dst) {
+// Rows i0 to i1 of src stretched over dst's size, row i written at `out` + (i - i0) rows:
+// each row is worked out from its index alone, so a band of them is the whole's very rows.
+void StretchLinear(const PixelImage& src, const PixelImage& dst, int i0, int i1, uint32_t* rows,
+                   int pitch) {
     const Steps sh = StepsFor(src.height, dst.height), sw = StepsFor(src.width, dst.width);
     const int middle = dst.width - sw.leftPad - sw.rightPad;
-    int sumH = sh.start;
-    for (int i = 0; i < dst.height; ++i, sumH += sh.step) {
+    int sumH = sh.start + i0 * sh.step;
+    for (int i = i0; i < i1; ++i, sumH += sh.step) {
         const bool padded = i < sh.leftPad || i > dst.height - 1 - sh.rightPad;
         int row = static_cast<int>(static_cast<uint32_t>(sumH) >> 16);
         uint32_t fracH = Frac(sumH);
@@ -703,7 +773,7 @@ void StretchLinear(const PixelImage& src, const PixelImage& dst) {
         }
         const uint32_t* r0 = src.Row(row);
         const uint32_t* r1 = padded ? r0 : r0 + src.pitch;
-        uint32_t* out = dst.Row(i);
+        uint32_t* out = rows + static_cast<long>(i - i0) * pitch;
         // Held edges: SDL blends the edge column with its neighbour at a weight of zero.
         const uint32_t first = Mix(r0[0], r1[0], fracH);
         const uint32_t last = Mix(r0[src.width - 1], r1[src.width - 1], fracH);
@@ -720,14 +790,23 @@ void StretchLinear(const PixelImage& src, const PixelImage& dst) {
 
 void Stretch(const PixelImage& src, int sx, int sy, int sw, int sh, const PixelImage& dst, int dx,
              int dy, int dw, int dh) {
+    StretchRows(src, sx, sy, sw, sh, dst, 0, dx, dy, dw, dh);
+}
+
+void StretchRows(const PixelImage& src, int sx, int sy, int sw, int sh, const PixelImage& band,
+                 int firstRow, int dx, int dy, int dw, int dh) {
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    // The destination rows that fall in the band, counted from the rectangle's top.
+    const int i0 = std::max(0, firstRow - dy), i1 = std::min(dh, firstRow + band.height - dy);
+    if (i0 >= i1) return;
     const PixelImage from{src.Row(sy) + sx, src.pitch, sw, sh};
-    const PixelImage to{dst.Row(dy) + dx, dst.pitch, dw, dh};
+    uint32_t* out = band.Row(dy + i0 - firstRow) + dx;
     if (sw == dw && sh == dh) {
-        for (int y = 0; y < dh; ++y) std::copy(from.Row(y), from.Row(y) + dw, to.Row(y));
+        for (int i = i0; i < i1; ++i)
+            std::copy(from.Row(i), from.Row(i) + dw, out + static_cast<long>(i - i0) * band.pitch);
         return;
     }
-    StretchLinear(from, to);
+    StretchLinear(from, {nullptr, 0, dw, dh}, i0, i1, out, band.pitch);
 }
 
 void Mirror(const PixelImage& image, bool horizontal, bool vertical) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/render/PixelBlend.h"
@@ -106,6 +107,13 @@ class ExactRasters {
     // `asRuns`: a large look of few colours a row may be kept as its runs (a look to stretch
     // is read pixel by pixel: not it).
     Hit Add(const RasterKey& key, PixelImage& room, bool brief = false, bool asRuns = true);
+    // A large look made a band of rows at a time straight into its runs, where the engine
+    // writes the frame (a panel's card: its whole pixels would stand beside its runs for a
+    // frame). `draw(band, firstRow)` fills the cleared band with the look's rows from firstRow
+    // on. An empty hit, nothing kept, when the look is better kept as pixels or parts, as Add
+    // would keep it: then it is to be made whole.
+    Hit AddAsRuns(const RasterKey& key, int width, int height,
+                  const std::function<void(const PixelImage& band, int firstRow)>& draw);
     // Makes the look of `key` from the untinted pixels kept for `baseKey` as they are, without
     // a copy (a look in white: a laser's icon popping, drawn at each size it passes): it goes
     // with them. Nothing when they are not kept, or the frame is not the engine's to write.
@@ -164,6 +172,7 @@ class ExactRasters {
     // Finds the parts worth copying in the look's pixels (`room`) and stores the look; a look
     // that owns them keeps only those parts, or its runs.
     Hit Insert(Look& look, const RasterKey& key, const PixelImage& room, bool brief, bool asRuns);
+    Hit Store(Look& look, const RasterKey& key, bool brief);
     // Keeps only the spans' pixels of an own look: a frame round the board is mostly clear.
     void KeepSpansOnly(Look& look, const PixelImage& room);
     // Keeps a large own look as runs of one colour (see PixelView::runs) when its rows are few
@@ -251,6 +260,10 @@ void Rotate(const PixelImage& src, float radians, const PixelImage& dst);
 // (the very bytes), or copied when the sizes match; no blending.
 void Stretch(const PixelImage& src, int sx, int sy, int sw, int sh, const PixelImage& dst, int dx,
              int dy, int dw, int dh);
+// The same, of a destination that `band` holds only rows firstRow.. of: the rows of the
+// stretch that fall there, the very bytes of the whole stretch's.
+void StretchRows(const PixelImage& src, int sx, int sy, int sw, int sh, const PixelImage& band,
+                 int firstRow, int dx, int dy, int dw, int dh);
 void Mirror(const PixelImage& image, bool horizontal, bool vertical);
 bool Opaque(const PixelImage& image);
 // The words the picture takes kept as runs of one colour in each row (PixelView::runs), and

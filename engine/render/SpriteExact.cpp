@@ -313,9 +313,6 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
             if (!source) return {};
             looks.AddBase(sourceKey, source);
         }
-        base = looks.Room(width, height);
-        if (!base) return {};
-        for (int y = 0; y < height; ++y) std::fill(base.Row(y), base.Row(y) + width, 0u);
         const int sw = source.width, sh = source.height;
         // Source cuts: the picture's own border in its source pixels, scaled to the raster.
         const int sl = static_cast<int>(std::lround(border_.left / width_ * sw));
@@ -325,10 +322,28 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
         const int xs[4] = {0, sl, sw - sr, sw}, ys[4] = {0, st, sh - sb, sh};
         const int xd[4] = {0, s.left, width - s.right, width};
         const int yd[4] = {0, s.top, height - s.bottom, height};
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i)
-                raster::Stretch(source, xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j], base,
-                                xd[i], yd[j], xd[i + 1] - xd[i], yd[j + 1] - yd[j]);
+        // The rows of the nine slices that fall in `band`, which holds rows firstRow.. .
+        auto slice = [&](const PixelImage& band, int firstRow) {
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    raster::StretchRows(source, xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j],
+                                        band, firstRow, xd[i], yd[j], xd[i + 1] - xd[i],
+                                        yd[j + 1] - yd[j]);
+        };
+        // A large card is a few runs a row: made a band at a time, its whole pixels never
+        // stand beside its runs.
+        if (Large(width, height)) {
+            const auto tinted = [&](const PixelImage& band, int firstRow) {
+                slice(band, firstRow);
+                raster::Tint(band, key.tint);
+            };
+            if (const auto hit = looks.AddAsRuns(key, width, height, tinted))
+                return Made(hit, key.tint == TintBytes(tint));
+        }
+        base = looks.Room(width, height);
+        if (!base) return {};
+        for (int y = 0; y < height; ++y) std::fill(base.Row(y), base.Row(y) + width, 0u);
+        slice(base, 0);
         kept = Keep(looks, baseKey, base);
     }
     return Finish(looks, key, base, kept, kept, key.tint == TintBytes(tint));

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/render/ExactRasters.h"
+#include "engine/render/PixelBlend.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/render/OffscreenTest.h"
 
@@ -335,6 +338,46 @@ TEST_F(ExactLookTest, ACardThatFlewInKeepsOnlyItsSettledLook) {
     }
     EXPECT_LE(waited, 16);
     EXPECT_EQ(card->exactLookCount(), 2);  // the settled look and the slices' source
+}
+
+// A large sliced card, a few runs a row, is made a band at a time straight into its runs: its
+// pixels are those of its nine slices stretched whole and tinted.
+TEST_F(ExactLookTest, ALargeCardIsMadeStraightIntoItsRuns) {
+    auto card = Sprite::FromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+        R"(<rect x="1" y="1" width="62" height="62" rx="12" fill="#ffffff"/></svg>)",
+        "card");
+    ASSERT_TRUE(card);
+    card->SetBorder(16, 16, 16, 16);
+    const Sprite::Slices slices{64, 64, 16, 16, 16, 16};
+    const Color colour{0.2f, 0.4f, 0.9f, 0.85f};
+    eng->RunFrame();
+    const Sprite::ExactLook look = card->ExactSliced(500, 380, slices, colour);
+    ASSERT_TRUE(look);
+    ASSERT_TRUE(look.pixels.runs) << "kept as runs";
+    EXPECT_TRUE(look.tinted);
+
+    // The same slices stretched into a whole room, from the picture at its slicing size.
+    const Sprite::ExactLook source = card->Exact(64, 64, Color::White());
+    ASSERT_TRUE(source && source.pixels.pixels);
+    const PixelImage from{const_cast<uint32_t*>(source.pixels.pixels), source.pixels.pitch, 64, 64};
+    std::vector<uint32_t> whole(500 * 380, 0);
+    const PixelImage room{whole.data(), 500, 500, 380};
+    const int cuts[4] = {0, 16, 48, 64}, xd[4] = {0, 16, 484, 500}, yd[4] = {0, 16, 364, 380};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            raster::Stretch(from, cuts[i], cuts[j], cuts[i + 1] - cuts[i], cuts[j + 1] - cuts[j],
+                            room, xd[i], yd[j], xd[i + 1] - xd[i], yd[j + 1] - yd[j]);
+    const SDL_Color k = ColorBytes(colour);
+    raster::Tint(room, static_cast<uint32_t>(k.a) << 24 | static_cast<uint32_t>(k.r) << 16 |
+                           static_cast<uint32_t>(k.g) << 8 | k.b);
+    std::vector<uint32_t> row(500);
+    int differing = 0;
+    for (int y = 0; y < 380; ++y) {
+        blend::ReadRow(look.pixels, y, 0, 500, row.data());
+        for (int x = 0; x < 500; ++x) differing += row[x] != room.Row(y)[x];
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 // A large picture whose colour starts changing (a border turning red and pulsing) is

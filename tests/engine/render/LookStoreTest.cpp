@@ -222,6 +222,39 @@ TEST(RasterStretchTest, ShrinkingInPlaceGivesTheBytesOfAStretchIntoItsOwnRoom) {
     }
 }
 
+// A stretch made a band of rows at a time (a large card made straight into its runs) gives the
+// rows of the whole stretch: bands of one row, of a few, and larger than the rectangle, the
+// rectangle starting inside a band or past it, enlarged, shrunk and copied one to one.
+TEST(RasterStretchTest, AStretchMadeInBandsGivesTheWholeStretchsRows) {
+    struct Case {
+        int sw, sh, dw, dh, dy;
+    } cases[] = {{30, 20, 77, 53, 5}, {60, 44, 41, 29, 0}, {25, 25, 25, 25, 3}};
+    uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> src(static_cast<size_t>(c.sw) * c.sh);
+        for (uint32_t& p : src) p = next();
+        const PixelImage from{src.data(), c.sw, c.sw, c.sh};
+        const int tall = c.dy + c.dh + 4, wide = c.dw + 6;
+        std::vector<uint32_t> whole(static_cast<size_t>(wide) * tall, 0);
+        raster::Stretch(from, 0, 0, c.sw, c.sh, {whole.data(), wide, wide, tall}, 3, c.dy, c.dw,
+                        c.dh);
+        for (int bandRows : {1, 7, 64}) {
+            SCOPED_TRACE(std::to_string(c.dw) + "x" + std::to_string(c.dh) + " in bands of " +
+                         std::to_string(bandRows));
+            std::vector<uint32_t> banded(whole.size(), 0);
+            for (int first = 0; first < tall; first += bandRows) {
+                const int rows = std::min(bandRows, tall - first);
+                raster::StretchRows(
+                    from, 0, 0, c.sw, c.sh,
+                    {banded.data() + static_cast<size_t>(first) * wide, wide, wide, rows}, first, 3,
+                    c.dy, c.dw, c.dh);
+            }
+            EXPECT_EQ(banded, whole);
+        }
+    }
+}
+
 // A frame may ask for more looks than a picture keeps (the batch can still hold a copy of any
 // of them back): none of this frame's goes, the table grows, and the next frame's new look
 // brings them back under the bound.
