@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/FullHdEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/play/PlaySceneManager.h"
@@ -24,12 +25,7 @@ struct LossPanel {
     game::PlaySceneManager* manager = nullptr;
 
     LossPanel() {
-        engine::EngineConfig config;
-        config.headless = true;
-        config.offscreen = true;
-        config.width = 1080;
-        config.height = 1920;
-        engine = std::make_unique<engine::Engine>(config);
+        engine = FullHdEngine(true);
         Informations::ResetToProcessStart();
         auto level = std::make_shared<LevelQueue>();
         for (int i = 0; i < 13; ++i) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/FullHdEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/GameObject.h"
@@ -48,12 +49,7 @@ struct MenuBench {
     std::unique_ptr<engine::Engine> eng;
 
     explicit MenuBench(bool draw) {
-        engine::EngineConfig config;
-        config.headless = true;
-        config.offscreen = draw;
-        config.width = 1080;
-        config.height = 1920;
-        eng = std::make_unique<engine::Engine>(config);
+        eng = FullHdEngine(draw);
         std::filesystem::create_directories(dir);
         engine::Folders::SetPersistentData(dir.string());
         game::RegisterGameContent();

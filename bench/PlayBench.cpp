@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/FullHdEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -25,12 +26,7 @@ struct WorstFrame {
     game::PlaySceneManager* manager = nullptr;
 
     explicit WorstFrame(bool draw) {
-        engine::EngineConfig config;
-        config.headless = true;
-        config.offscreen = draw;
-        config.width = 1080;
-        config.height = 1920;
-        engine = std::make_unique<engine::Engine>(config);
+        engine = FullHdEngine(draw);
         Informations::ResetToProcessStart();
         Informations::SoundOn = true;
         // 13 rows of nine tough blocks; 214 in the ball-count file plays as 201 balls.

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/FullHdEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/GameObject.h"
@@ -181,12 +182,7 @@ struct Play {
     game::PlaySceneManager* manager = nullptr;
 
     Play() {
-        engine::EngineConfig config;
-        config.headless = true;
-        config.offscreen = true;
-        config.width = 1080;
-        config.height = 1920;
-        engine = std::make_unique<engine::Engine>(config);
+        engine = FullHdEngine(true);
         Informations::ResetToProcessStart();
         Informations::SoundOn = true;
         Informations::LatestLevel = 1;

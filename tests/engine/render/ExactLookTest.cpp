@@ -36,6 +36,14 @@ class ExactLookTest : public OffscreenTest {
 };
 
 // A large picture that is mostly clear: a red frame, 160 x 288 at its own size.
+// A white card with rounded corners, to be sliced (a panel).
+SpriteRef Card() {
+    return Sprite::FromSvg(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+        R"(<rect x="1" y="1" width="62" height="62" rx="12" fill="#ffffff"/></svg>)",
+        "card");
+}
+
 SpriteRef RedFrame() {
     return Sprite::FromSvg(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="288">)"
@@ -320,10 +328,7 @@ TEST_F(ExactLookTest, ALargePictureFlyingInGetsItsLookSoonAfterItSettles) {
 // A large sliced card flying in (a level-end panel) keeps no look of its first size, made
 // before the growth was seen, beside the one it settles at: both would be megabytes.
 TEST_F(ExactLookTest, ACardThatFlewInKeepsOnlyItsSettledLook) {
-    auto card = Sprite::FromSvg(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
-        R"(<rect x="1" y="1" width="62" height="62" rx="12" fill="#ffffff"/></svg>)",
-        "card");
+    SpriteRef card = Card();
     ASSERT_TRUE(card);
     const Sprite::Slices slices{64, 64, 16, 16, 16, 16};
     for (int g = 0; g < 12; ++g) {
@@ -343,10 +348,7 @@ TEST_F(ExactLookTest, ACardThatFlewInKeepsOnlyItsSettledLook) {
 // A large sliced card, a few runs a row, is made a band at a time straight into its runs: its
 // pixels are those of its nine slices stretched whole and tinted.
 TEST_F(ExactLookTest, ALargeCardIsMadeStraightIntoItsRuns) {
-    auto card = Sprite::FromSvg(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
-        R"(<rect x="1" y="1" width="62" height="62" rx="12" fill="#ffffff"/></svg>)",
-        "card");
+    SpriteRef card = Card();
     ASSERT_TRUE(card);
     card->SetBorder(16, 16, 16, 16);
     const Sprite::Slices slices{64, 64, 16, 16, 16, 16};
