@@ -486,17 +486,28 @@ ExactRasters::Hit ExactRasters::AddAsRuns(
         many = starts.size() + body.size() > most;
     }
     Discard(band);
+    // Room kept for the next card, not for a look of many runs given up on.
+    auto release = [] {
+        if (body.capacity() > (size_t{1} << 16)) std::vector<uint32_t>().swap(body);
+    };
     // Kept as pixels (too many runs) or as its parts (a good part of it clear) instead.
     const bool parts = width >= 4 * kTile && height >= 4 * kTile &&
                        covered * 10 <= static_cast<long long>(width) * height * 8;
-    if (many || parts) return {};
+    if (many || parts) {
+        release();
+        return {};
+    }
     const size_t words = starts.size() + body.size();
     uint32_t* runs = PixelPool::Shared().Take(words);
-    if (!runs) return {};
+    if (!runs) {
+        release();
+        return {};
+    }
     const uint32_t header = static_cast<uint32_t>(height) + 1;
     for (int y = 0; y < height; ++y) runs[y] = header + starts[static_cast<size_t>(y)];
     runs[height] = static_cast<uint32_t>(words);
     std::copy(body.begin(), body.end(), runs + header);
+    release();
     Look look;
     look.own = {runs, static_cast<int>(words), static_cast<int>(words), 1};  // one row: all
     look.pixels = {nullptr, 0, width, height, opaque, NewPixelsId()};

@@ -216,9 +216,11 @@ std::shared_ptr<AnimatorController> BorderController() {
     auto ctrl = std::make_shared<AnimatorController>();
     ctrl->AddBool("OneRowToDie", false);
 
+    // It fades in at its size at rest: a frame this large drawn at passing sizes would be
+    // rasterised at the first of them and again, a second into the level, at rest.
     auto appear = NewClip(0.7f);
     appear->Add("", AnimProperty::Alpha, {{0, 0, Ease::OutQuad}, {0.7f, 1}});
-    appear->Add("", AnimProperty::Scale, {{0, 1.04f, Ease::OutCubic}, {0.7f, 1}});
+    appear->Add("", AnimProperty::Scale, {{0, 1}});
     appear->Add("Warning", AnimProperty::Alpha, {{0, 0}});
     auto danger = NewClip(1.0f, true);
     danger->Add("Warning", AnimProperty::Alpha,

@@ -270,6 +270,25 @@ TEST_F(PlayScreenTest, TheGiftFliesIntoTheGoldAndTheBorderWarnsOneRowFromTheBott
     EXPECT_EQ(manager->NeonBorder->transform().localScale().x, 1);
 }
 
+// The border fades in at its size at rest: drawn at passing sizes, a frame this large would
+// be rasterised at the first of them and again at rest, a second into the level.
+TEST_F(PlayScreenTest, TheBorderFadesInAtItsSizeAtRest) {
+    Informations::TotalGold = 0;
+    Open({Row({{1, 40}})}, 10);
+    engine::SpriteRenderer* border = manager->NeonBorder;
+    float faintest = 1, scaleLeast = 2, scaleMost = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        eng->RunFrame();
+        faintest = std::min(faintest, border->color.a);
+        const float scale = border->transform().localScale().x;
+        scaleLeast = std::min(scaleLeast, scale);
+        scaleMost = std::max(scaleMost, scale);
+    }
+    EXPECT_LT(faintest, 0.5f) << "it fades in";
+    EXPECT_EQ(scaleLeast, 1);
+    EXPECT_EQ(scaleMost, 1);
+}
+
 TEST_F(PlayScreenTest, KeepPlayingButtonPaysOnlyWithEnoughGold) {
     struct Case {
         int gold;
