@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr int kFlyInFrames = 48;  // the card's 0.8 s at 60 frames a second
+// The card's 0.8 s at 60 frames a second, from two frames before it shows: its first frame,
+// which makes its looks, is the heaviest.
+constexpr int kFlyInFrames = 50;
 constexpr int kSettledFrames = 96;
 
 struct LossPanel {
@@ -46,7 +48,7 @@ struct LossPanel {
     // Loses, waits for the panel, and times its frames; then plays on, ready for the next.
     void Cycle(double& flyInWorst, double& flyInTotal, double& settledWorst, double& settledTotal) {
         manager->PlayerLost();
-        const int reveal = static_cast<int>(game::PlaySceneManager::LossRevealTime * 60) + 2;
+        const int reveal = static_cast<int>(game::PlaySceneManager::LossRevealTime * 60) - 2;
         engine->RunFrames(reveal);
         auto timed = [&](int frames, double& worst, double& total) {
             for (int f = 0; f < frames; ++f) {

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -633,9 +636,30 @@ void Tint(const PixelImage& image, uint32_t tint) {
     if (tint == 0xFFFFFFFF) return;
     const Uint32 ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF,
                  tb = tint & 0xFF;
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+    // Four pixels at a time, a channel a 16-bit lane: a product of two bytes divided by 255
+    // is the high half of it times 0x8081 shifted by 7, exactly.
+    const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i t16 =
+        _mm_set_epi16(static_cast<short>(ta), static_cast<short>(tr), static_cast<short>(tg),
+                      static_cast<short>(tb), static_cast<short>(ta), static_cast<short>(tr),
+                      static_cast<short>(tg), static_cast<short>(tb));
+    auto tinted = [&](__m128i v) {
+        return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(v, t16), magic), 7);
+    };
+#endif
     for (int y = 0; y < image.height; ++y) {
         Uint32* row = image.Row(y);
-        for (int x = 0; x < image.width; ++x) {
+        int x = 0;
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+        for (; x + 4 <= image.width; x += 4) {
+            __m128i* at = reinterpret_cast<__m128i*>(row + x);
+            const __m128i p = _mm_loadu_si128(at);
+            _mm_storeu_si128(at, _mm_packus_epi16(tinted(_mm_unpacklo_epi8(p, zero)),
+                                                  tinted(_mm_unpackhi_epi8(p, zero))));
+        }
+#endif
+        for (; x < image.width; ++x) {
             const Uint32 p = row[x];
             const Uint32 a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255,
                          g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;
@@ -812,6 +836,19 @@ void StretchRows(const PixelImage& src, int sx, int sy, int sw, int sh, const Pi
     if (i0 >= i1) return;
     const PixelImage from{src.Row(sy) + sx, src.pitch, sw, sh};
     uint32_t* out = band.Row(dy + i0 - firstRow) + dx;
+    // One colour all over (a card's middle): every mix of it is that colour, as the stretch's
+    // weights sum to one, so its rows are filled.
+    bool plain = true;
+    for (int y = 0; y < sh && plain; ++y)
+        plain = std::all_of(from.Row(y), from.Row(y) + sw,
+                            [c = from.Row(0)[0]](uint32_t p) { return p == c; });
+    if (plain) {
+        for (int i = i0; i < i1; ++i) {
+            uint32_t* row = out + static_cast<long>(i - i0) * band.pitch;
+            std::fill(row, row + dw, from.Row(0)[0]);
+        }
+        return;
+    }
     if (sw == dw && sh == dh) {
         for (int i = i0; i < i1; ++i)
             std::copy(from.Row(i), from.Row(i) + dw, out + static_cast<long>(i - i0) * band.pitch);

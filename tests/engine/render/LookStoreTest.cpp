@@ -253,6 +253,19 @@ TEST(RasterStretchTest, AStretchMadeInBandsGivesTheWholeStretchsRows) {
             EXPECT_EQ(banded, whole);
         }
     }
+    // One colour all over (a card's middle) is filled: every mix of one colour is that colour.
+    std::vector<uint32_t> plain(8 * 8, 0x80C04020u), out(40 * 30, 7u);
+    raster::StretchRows({plain.data(), 8, 8, 8}, 0, 0, 8, 8, {out.data(), 40, 40, 30}, 0, 2, 1, 35,
+                        27);
+    int coloured = 0, untouched = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool inside = x >= 2 && x < 37 && y >= 1 && y < 28;
+            coloured += inside && out[y * 40 + x] == 0x80C04020u;
+            untouched += !inside && out[y * 40 + x] == 7u;
+        }
+    EXPECT_EQ(coloured, 35 * 27);
+    EXPECT_EQ(untouched, 40 * 30 - 35 * 27);
 }
 
 // A frame may ask for more looks than a picture keeps (the batch can still hold a copy of any
