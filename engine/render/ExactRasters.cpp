@@ -3,9 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
-#include <emmintrin.h>
-#endif
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +37,41 @@ size_t Words(const PixelImage& image) {
 uint64_t NewPixelsId() {
     static uint64_t lastId = 0;
     return ++lastId;
+}
+
+// A picture's parts are found in tiles this many pixels a side.
+constexpr int kTile = 32;
+
+// Marks the columns of tiles in rows y0 to y1 that hold a pixel that is not clear.
+void HeldTiles(const PixelImage& image, int y0, int y1, std::vector<char>& held) {
+    const int columns = (image.width + kTile - 1) / kTile;
+    held.assign(static_cast<size_t>(columns), 0);
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* row = image.Row(y);
+        for (int c = 0; c < columns; ++c) {
+            if (held[c]) continue;
+            const int x1 = std::min(image.width, (c + 1) * kTile);
+            for (int x = c * kTile; x < x1; ++x)
+                if (row[x] >> 24) {
+                    held[c] = 1;
+                    break;
+                }
+        }
+    }
+}
+
+// Keeping a picture as its parts is worth it when it is large and a good part of it is clear
+// (`covered`: the pixels of its tiles that hold something).
+bool WorthParts(long long covered, int width, int height) {
+    return width >= 4 * kTile && height >= 4 * kTile &&
+           covered * 10 <= static_cast<long long>(width) * height * 8;
+}
+
+// Calls `run(colour, end)` for each run of one colour along the row, `end` the column after it.
+template <typename Run>
+void ForEachRun(const uint32_t* row, int width, Run run) {
+    for (int x = 1; x <= width; ++x)
+        if (x == width || row[x] != row[x - 1]) run(row[x - 1], static_cast<uint32_t>(x));
 }
 
 }  // namespace
@@ -449,17 +481,17 @@ ExactRasters::Hit ExactRasters::AddAsRuns(
     const RasterKey& key, int width, int height,
     const std::function<void(const PixelImage& band, int firstRow)>& draw) {
     if (!RenderDevice::renderer() || !RenderDevice::targetSurface()) return {};
-    if (Words({nullptr, 0, width, height}) * 4 <= kSmallBytes) return {};
-    constexpr int kTile = 32;  // as the search for parts tiles a picture
-    constexpr int kBand = 2 * kTile;
+    const size_t pixels = Words({nullptr, 0, width, height});
+    if (pixels * 4 <= kSmallBytes) return {};
+    constexpr int kBand = 2 * kTile;  // whole tile rows, as the search for parts takes them
     PixelImage band = Room(width, kBand);
     if (!band) return {};
     // Kept between looks: row starts, then each run's colour and the column after it.
     static std::vector<uint32_t> starts, body;
+    static std::vector<char> held;
     starts.assign(static_cast<size_t>(height) + 1, 0);
     body.clear();
-    const size_t most = Words({nullptr, 0, width, height}) * 2 / kShortestMeanRun;
-    const int columns = (width + kTile - 1) / kTile;
+    const size_t most = pixels * 2 / kShortestMeanRun;  // more words: kept as pixels
     long long covered = 0;  // pixels of the tiles that hold something, as raster::Spans counts
     bool opaque = true, many = false;
     for (int y0 = 0; y0 < height && !many; y0 += kBand) {
@@ -468,49 +500,38 @@ ExactRasters::Hit ExactRasters::AddAsRuns(
         draw(rows, y0);
         for (int t0 = 0; t0 < rows.height; t0 += kTile) {
             const int t1 = std::min(rows.height, t0 + kTile);
-            for (int c = 0; c < columns; ++c) {
-                const int x0 = c * kTile, x1 = std::min(width, x0 + kTile);
-                bool full = false;
-                for (int y = t0; y < t1 && !full; ++y)
-                    for (int x = x0; x < x1 && !full; ++x) full = rows.Row(y)[x] >> 24;
-                if (full) covered += static_cast<long long>(x1 - x0) * (t1 - t0);
-            }
+            HeldTiles(rows, t0, t1, held);
+            for (size_t c = 0; c < held.size(); ++c)
+                if (held[c])
+                    covered +=
+                        static_cast<long long>(std::min(width, static_cast<int>(c + 1) * kTile) -
+                                               static_cast<int>(c) * kTile) *
+                        (t1 - t0);
         }
         for (int y = 0; y < rows.height; ++y) {
-            const uint32_t* row = rows.Row(y);
             starts[static_cast<size_t>(y0 + y)] = static_cast<uint32_t>(body.size());
-            for (int x = 1; x <= width; ++x) {
-                if (x < width && row[x] == row[x - 1]) continue;
-                opaque = opaque && (row[x - 1] >> 24) == 0xFF;
-                body.push_back(row[x - 1]);
-                body.push_back(static_cast<uint32_t>(x));
-            }
+            ForEachRun(rows.Row(y), width, [&](uint32_t colour, uint32_t end) {
+                opaque = opaque && (colour >> 24) == 0xFF;
+                body.push_back(colour);
+                body.push_back(end);
+            });
         }
         many = starts.size() + body.size() > most;
     }
     Discard(band);
-    // Room kept for the next card, not for a look of many runs given up on.
-    auto release = [] {
-        if (body.capacity() > (size_t{1} << 16)) std::vector<uint32_t>().swap(body);
-    };
-    // Kept as pixels (too many runs) or as its parts (a good part of it clear) instead.
-    const bool parts = width >= 4 * kTile && height >= 4 * kTile &&
-                       covered * 10 <= static_cast<long long>(width) * height * 8;
-    if (many || parts) {
-        release();
-        return {};
-    }
+    uint32_t* runs = nullptr;
     const size_t words = starts.size() + body.size();
-    uint32_t* runs = PixelPool::Shared().Take(words);
-    if (!runs) {
-        release();
-        return {};
+    // Kept as pixels (too many runs) or as its parts (a good part of it clear) instead.
+    if (!many && !WorthParts(covered, width, height)) runs = PixelPool::Shared().Take(words);
+    if (runs) {
+        const uint32_t header = static_cast<uint32_t>(height) + 1;
+        for (int y = 0; y < height; ++y) runs[y] = header + starts[static_cast<size_t>(y)];
+        runs[height] = static_cast<uint32_t>(words);
+        std::copy(body.begin(), body.end(), runs + header);
     }
-    const uint32_t header = static_cast<uint32_t>(height) + 1;
-    for (int y = 0; y < height; ++y) runs[y] = header + starts[static_cast<size_t>(y)];
-    runs[height] = static_cast<uint32_t>(words);
-    std::copy(body.begin(), body.end(), runs + header);
-    release();
+    // Room kept for the next card, not for a look of many runs given up on.
+    if (body.capacity() > (size_t{1} << 16)) std::vector<uint32_t>().swap(body);
+    if (!runs) return {};
     Look look;
     look.own = {runs, static_cast<int>(words), static_cast<int>(words), 1};  // one row: all
     look.pixels = {nullptr, 0, width, height, opaque, NewPixelsId()};
@@ -634,38 +655,7 @@ PixelImage ImageOf(SDL_Surface* s) {
 
 void Tint(const PixelImage& image, uint32_t tint) {
     if (tint == 0xFFFFFFFF) return;
-    const Uint32 ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF,
-                 tb = tint & 0xFF;
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
-    // Four pixels at a time, a channel a 16-bit lane: a product of two bytes divided by 255
-    // is the high half of it times 0x8081 shifted by 7, exactly.
-    const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(static_cast<short>(0x8081));
-    const __m128i t16 =
-        _mm_set_epi16(static_cast<short>(ta), static_cast<short>(tr), static_cast<short>(tg),
-                      static_cast<short>(tb), static_cast<short>(ta), static_cast<short>(tr),
-                      static_cast<short>(tg), static_cast<short>(tb));
-    auto tinted = [&](__m128i v) {
-        return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(v, t16), magic), 7);
-    };
-#endif
-    for (int y = 0; y < image.height; ++y) {
-        Uint32* row = image.Row(y);
-        int x = 0;
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
-        for (; x + 4 <= image.width; x += 4) {
-            __m128i* at = reinterpret_cast<__m128i*>(row + x);
-            const __m128i p = _mm_loadu_si128(at);
-            _mm_storeu_si128(at, _mm_packus_epi16(tinted(_mm_unpacklo_epi8(p, zero)),
-                                                  tinted(_mm_unpackhi_epi8(p, zero))));
-        }
-#endif
-        for (; x < image.width; ++x) {
-            const Uint32 p = row[x];
-            const Uint32 a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255,
-                         g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;
-            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
-    }
+    for (int y = 0; y < image.height; ++y) blend::TintRow(image.Row(y), image.width, tint);
 }
 
 void Tint(SDL_Surface* s, const SDL_Rect& area, uint32_t tint) {
@@ -889,18 +879,15 @@ void WriteRuns(const PixelImage& image, uint32_t* out) {
     uint32_t at = static_cast<uint32_t>(image.height) + 1;
     for (int y = 0; y < image.height; ++y) {
         out[y] = at;
-        const Uint32* row = image.Row(y);
-        for (int x = 1; x <= image.width; ++x)
-            if (x == image.width || row[x] != row[x - 1]) {
-                out[at++] = row[x - 1];
-                out[at++] = static_cast<uint32_t>(x);
-            }
+        ForEachRun(image.Row(y), image.width, [&](uint32_t colour, uint32_t end) {
+            out[at++] = colour;
+            out[at++] = end;
+        });
     }
     out[image.height] = at;
 }
 
 bool Spans(const PixelImage& image, PixelSpans& spans) {
-    constexpr int kTile = 32;
     spans.clear();
     const int width = image.width, height = image.height;
     if (width < 4 * kTile || height < 4 * kTile) return false;
@@ -909,22 +896,9 @@ bool Spans(const PixelImage& image, PixelSpans& spans) {
     const int columns = (width + kTile - 1) / kTile;
     static std::vector<char> full;
     static PixelSpans runs, previous;
-    full.assign(static_cast<size_t>(columns), 0);
     previous.clear();
     auto bandRuns = [&](int y0, int y1) {
-        std::fill(full.begin(), full.end(), 0);
-        for (int y = y0; y < y1; ++y) {
-            const Uint32* row = image.Row(y);
-            for (int c = 0; c < columns; ++c) {
-                if (full[c]) continue;
-                const int x1 = std::min(width, (c + 1) * kTile);
-                for (int x = c * kTile; x < x1; ++x)
-                    if (row[x] >> 24) {
-                        full[c] = 1;
-                        break;
-                    }
-            }
-        }
+        HeldTiles(image, y0, y1, full);
         runs.clear();
         for (int c = 0; c < columns;) {
             if (!full[c]) {
@@ -956,8 +930,7 @@ bool Spans(const PixelImage& image, PixelSpans& spans) {
         for (const PixelSpan& r : runs) covered += static_cast<long long>(r.w) * r.h;
         std::swap(previous, runs);
     }
-    // Worth it only when a good part of the picture is clear.
-    if (covered * 10 > static_cast<long long>(width) * height * 8) {
+    if (!WorthParts(covered, width, height)) {
         spans.clear();
         return false;
     }

@@ -94,18 +94,29 @@ void Row(const uint32_t* src, uint32_t* dst, int w) {
 #endif
 }  // namespace
 
+namespace {
+// Calls `span(colour, from, to)` for each run of row y of a view kept as runs that covers
+// columns x to x + n, cut to them.
+template <typename Span>
+void ForRuns(const PixelView& view, int y, int x, int n, Span span) {
+    const uint32_t* run = view.runs + view.runs[y];
+    while (static_cast<int>(run[1]) <= x) run += 2;  // the run holding column x
+    for (int at = x, end = x + n; at < end; run += 2) {
+        const int to = std::min(static_cast<int>(run[1]), end);
+        span(run[0], at, to);
+        at = to;
+    }
+}
+}  // namespace
+
 void ReadRow(const PixelView& view, int y, int x, int n, uint32_t* out) {
     if (view.pixels) {
         std::copy_n(view.pixels + static_cast<long>(y) * view.pitch + x, n, out);
         return;
     }
-    const uint32_t* run = view.runs + view.runs[y];
-    while (static_cast<int>(run[1]) <= x) run += 2;  // the run holding column x
-    for (int at = x, end = x + n; at < end; run += 2) {
-        const int to = std::min(static_cast<int>(run[1]), end);
-        std::fill(out + (at - x), out + (to - x), run[0]);
-        at = to;
-    }
+    ForRuns(view, y, x, n, [&](uint32_t colour, int from, int to) {
+        std::fill(out + (from - x), out + (to - x), colour);
+    });
 }
 
 void StretchSteps(int size, int span, int first, int count, bool mirrored, int* out) {
@@ -124,12 +135,14 @@ namespace {
 struct Tint {
     uint32_t a, r, g, b;
     bool coloured;
+    bool white;  // opaque white: the tint changes nothing
     explicit Tint(uint32_t argb)
         : a(argb >> 24),
           r((argb >> 16) & 0xFF),
           g((argb >> 8) & 0xFF),
           b(argb & 0xFF),
-          coloured((argb & 0xFFFFFF) != 0xFFFFFF) {}
+          coloured((argb & 0xFFFFFF) != 0xFFFFFF),
+          white(a == 255 && !coloured) {}
 };
 
 // Coloured, then SDL's blend of a coloured copy: colour weighted by alpha, over what is
@@ -170,11 +183,33 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t fx,
     return (top * (256 - fy) + bottom * fy) >> 16;
 }
 
-inline void MixedOver(uint32_t& at, const Tint& t, uint32_t p00, uint32_t p01, uint32_t p10,
-                      uint32_t p11, uint32_t fx, uint32_t fy) {
+// One destination pixel of a stretch mixed from its four source neighbours (rows r0, r1 at
+// vertical fraction fy; `srcX` its 16.16 column, the right neighbour held at the edge).
+inline void MixedOver(uint32_t& at, const Tint& t, const uint32_t* r0, const uint32_t* r1, int srcX,
+                      int srcWidth, uint32_t fy) {
+    const int sx = srcX >> 16;
+    const uint32_t fx = (srcX >> 8) & 0xFF;
+    const int sx1 = sx + 1 < srcWidth ? sx + 1 : sx;
+    const uint32_t p00 = r0[sx], p01 = r0[sx1], p10 = r1[sx], p11 = r1[sx1];
     if (((p00 | p01 | p10 | p11) >> 24) == 0) return;  // clear all round
     TintedOver(at, t, Mix(p00, p01, p10, p11, fx, fy, 24), Mix(p00, p01, p10, p11, fx, fy, 16),
                Mix(p00, p01, p10, p11, fx, fy, 8), Mix(p00, p01, p10, p11, fx, fy, 0));
+}
+
+// Columns x on of a row sampled on whole source pixels, one at a time.
+inline void WholeFrom(const uint32_t* row, const int* srcX, int x, int w, const Tint& t,
+                      uint32_t* out) {
+    for (; x < w; ++x) {
+        const uint32_t p = row[srcX[x] >> 16];
+        if (p >> 24) TintedOver(out[x], t, p);
+    }
+}
+
+// A premultiplied colour c over d, d weighted by `keep` (SDL's blended fill of one pixel).
+inline uint32_t KeptUnder(uint32_t c, uint32_t keep, uint32_t d) {
+    return (((c >> 16) & 0xFF) + keep * ((d >> 16) & 0xFF) / 255) << 16 |
+           (((c >> 8) & 0xFF) + keep * ((d >> 8) & 0xFF) / 255) << 8 |
+           ((c & 0xFF) + keep * (d & 0xFF) / 255);
 }
 
 #if NV_BLEND_SSE2
@@ -185,18 +220,19 @@ inline __m128i Div255(__m128i x) {
     return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
+// b, g, r, a of a tint, for two pixels' 16-bit lanes.
+inline __m128i TintBytes(const Tint& t) {
+    return _mm_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                         static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
+                         static_cast<short>(t.g), static_cast<short>(t.b));
+}
+
 struct TintLanes {
-    __m128i tint;  // b, g, r, a of the tint, twice: white multiplies by 255 and divides back
-    bool white;    // opaque white: the tint changes nothing
+    __m128i tint;  // white multiplies by 255 and divides back
+    bool white;
     __m128i full = _mm_set1_epi16(255);
     __m128i zero = _mm_setzero_si128();
-    __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
-    explicit TintLanes(const Tint& t)
-        : tint(_mm_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r),
-                             static_cast<short>(t.g), static_cast<short>(t.b),
-                             static_cast<short>(t.a), static_cast<short>(t.r),
-                             static_cast<short>(t.g), static_cast<short>(t.b))),
-          white(t.a == 255 && !t.coloured) {}
+    explicit TintLanes(const Tint& t) : tint(TintBytes(t)), white(t.white) {}
 };
 
 // Two sources (16-bit lanes) coloured, weighted by their alpha and over two destinations.
@@ -210,39 +246,54 @@ inline __m128i OverTwo(__m128i s, __m128i d, const TintLanes& k, __m128i& tinted
     return _mm_add_epi16(c, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(k.full, a))));
 }
 
+// The blended pixels (bytes, top byte cleared) where their tinted source has any alpha, the
+// destination's own pixels where it has none.
+inline __m128i Chosen(__m128i d, __m128i blended, __m128i tintedSources) {
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i leave = _mm_cmpeq_epi32(_mm_srli_epi32(tintedSources, 24), _mm_setzero_si128());
+    return _mm_or_si128(_mm_and_si128(leave, d),
+                        _mm_andnot_si128(leave, _mm_and_si128(blended, rgb)));
+}
+
 // Four sources over the four destination pixels at `out`.
 inline void OverFour(__m128i lo, __m128i hi, uint32_t* out, const TintLanes& k) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
     __m128i tintedLo, tintedHi;
     const __m128i rLo = OverTwo(lo, _mm_unpacklo_epi8(d, k.zero), k, tintedLo);
     const __m128i rHi = OverTwo(hi, _mm_unpackhi_epi8(d, k.zero), k, tintedHi);
-    const __m128i r = _mm_and_si128(_mm_packus_epi16(rLo, rHi), k.rgb);
-    const __m128i alpha = _mm_srli_epi32(_mm_packus_epi16(tintedLo, tintedHi), 24);
-    const __m128i leave = _mm_cmpeq_epi32(alpha, k.zero);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                     _mm_or_si128(_mm_and_si128(leave, d), _mm_andnot_si128(leave, r)));
+                     Chosen(d, _mm_packus_epi16(rLo, rHi), _mm_packus_epi16(tintedLo, tintedHi)));
 }
 
-// Sampled on whole source pixels: each pixel is its source's (side by side at one to one).
-void WholeRow(const uint32_t* row, const int* srcX, int w, bool adjacent, const Tint& t,
-              uint32_t* out) {
+inline bool AllClear(__m128i p) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(p, 24), _mm_setzero_si128())) == 0xFFFF;
+}
+
+// A row's w pixels side by side, coloured and blended over `out`.
+void TintedRow(const uint32_t* row, int w, const Tint& t, uint32_t* out) {
     const TintLanes k(t);
     int x = 0;
     for (; x + 4 <= w; x += 4) {
-        const __m128i p =
-            adjacent ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (srcX[x] >> 16)))
-                     : _mm_set_epi32(static_cast<int>(row[srcX[x + 3] >> 16]),
-                                     static_cast<int>(row[srcX[x + 2] >> 16]),
-                                     static_cast<int>(row[srcX[x + 1] >> 16]),
-                                     static_cast<int>(row[srcX[x] >> 16]));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(p, 24), k.zero)) == 0xFFFF)
-            continue;  // clear: nothing to blend
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        if (AllClear(p)) continue;  // nothing to blend
         OverFour(_mm_unpacklo_epi8(p, k.zero), _mm_unpackhi_epi8(p, k.zero), out + x, k);
     }
-    for (; x < w; ++x) {
-        const uint32_t p = row[srcX[x] >> 16];
-        if (p >> 24) TintedOver(out[x], t, p);
+    for (; x < w; ++x)
+        if (row[x] >> 24) TintedOver(out[x], t, row[x]);
+}
+
+// Sampled on whole source pixels, wherever the steps fall: each pixel is its source's.
+void WholeRow(const uint32_t* row, const int* srcX, int w, const Tint& t, uint32_t* out) {
+    const TintLanes k(t);
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const __m128i p = _mm_set_epi32(
+            static_cast<int>(row[srcX[x + 3] >> 16]), static_cast<int>(row[srcX[x + 2] >> 16]),
+            static_cast<int>(row[srcX[x + 1] >> 16]), static_cast<int>(row[srcX[x] >> 16]));
+        if (AllClear(p)) continue;
+        OverFour(_mm_unpacklo_epi8(p, k.zero), _mm_unpackhi_epi8(p, k.zero), out + x, k);
     }
+    WholeFrom(row, srcX, x, w, t, out);
 }
 
 // Mixed down from a top and a bottom row's channels (16-bit lanes), each split into a byte and
@@ -297,15 +348,16 @@ void MixedRow(const uint32_t* r0, const uint32_t* r1, const Column* cols, const 
     int x = 0;
     while (x < w) {
         // Two pixels at a time while both have a right neighbour inside the picture.
-        if (x + 2 <= w && !cols[x].held && !cols[x + 1].held) {
-            const __m128i a0 = load(r0 + cols[x].sx), b0 = load(r1 + cols[x].sx);
-            const __m128i a1 = load(r0 + cols[x + 1].sx), b1 = load(r1 + cols[x + 1].sx);
-            // Alpha bytes 3 and 7 of all eight neighbours: clear all round, nothing to blend.
-            const __m128i any = _mm_or_si128(_mm_or_si128(a0, b0), _mm_or_si128(a1, b1));
-            if ((_mm_movemask_epi8(_mm_cmpeq_epi8(any, k.zero)) & 0x88) == 0x88) {
-                x += 2;
-                continue;
-            }
+        if (x + 2 > w || cols[x].held || cols[x + 1].held) {
+            MixedOver(out[x], t, r0, r1, srcX[x], srcWidth, fy);
+            ++x;
+            continue;
+        }
+        const __m128i a0 = load(r0 + cols[x].sx), b0 = load(r1 + cols[x].sx);
+        const __m128i a1 = load(r0 + cols[x + 1].sx), b1 = load(r1 + cols[x + 1].sx);
+        // Alpha bytes 3 and 7 of all eight neighbours: clear all round, nothing to blend.
+        const __m128i any = _mm_or_si128(_mm_or_si128(a0, b0), _mm_or_si128(a1, b1));
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(any, k.zero)) & 0x88) != 0x88) {
             const __m128i t0 = _mm_mullo_epi16(_mm_unpacklo_epi8(a0, k.zero), cols[x].wx);
             const __m128i d0 = _mm_mullo_epi16(_mm_unpacklo_epi8(b0, k.zero), cols[x].wx);
             const __m128i t1 = _mm_mullo_epi16(_mm_unpacklo_epi8(a1, k.zero), cols[x + 1].wx);
@@ -315,23 +367,14 @@ void MixedRow(const uint32_t* r0, const uint32_t* r1, const Column* cols, const 
                 _mm_add_epi16(_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1));
             const __m128i bottom =
                 _mm_add_epi16(_mm_unpacklo_epi64(d0, d1), _mm_unpackhi_epi64(d0, d1));
-            const __m128i s = MixDown(top, bottom, wy0, wy1);
             const __m128i d = load(out + x);
             __m128i tinted;
-            const __m128i r = OverTwo(s, _mm_unpacklo_epi8(d, k.zero), k, tinted);
-            const __m128i packed = _mm_and_si128(_mm_packus_epi16(r, r), k.rgb);
-            const __m128i alpha = _mm_srli_epi32(_mm_packus_epi16(tinted, tinted), 24);
-            const __m128i leave = _mm_cmpeq_epi32(alpha, k.zero);
-            _mm_storel_epi64(
-                reinterpret_cast<__m128i*>(out + x),
-                _mm_or_si128(_mm_and_si128(leave, d), _mm_andnot_si128(leave, packed)));
-            x += 2;
-            continue;
+            const __m128i r =
+                OverTwo(MixDown(top, bottom, wy0, wy1), _mm_unpacklo_epi8(d, k.zero), k, tinted);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x),
+                             Chosen(d, _mm_packus_epi16(r, r), _mm_packus_epi16(tinted, tinted)));
         }
-        const int sx = srcX[x] >> 16, fx = (srcX[x] >> 8) & 0xFF;
-        const int sx1 = sx + 1 < srcWidth ? sx + 1 : sx;
-        MixedOver(out[x], t, r0[sx], r0[sx1], r1[sx], r1[sx1], fx, fy);
-        ++x;
+        x += 2;
     }
 }
 
@@ -354,6 +397,11 @@ NV_AVX2 __m256i BothWeights(const Column& lo, const Column& hi) {
     return _mm256_inserti128_si256(_mm256_castsi128_si256(lo.wx), hi.wx, 1);
 }
 
+// Each half's low eight bytes, the two halves' pixels side by side.
+NV_AVX2 __m128i Halves(__m256i v) {
+    return _mm_unpacklo_epi64(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+}
+
 __attribute__((target("avx2"))) void MixedRowWide(const uint32_t* r0, const uint32_t* r1,
                                                   const Column* cols, const int* srcX, int w,
                                                   int srcWidth, uint32_t fy, const Tint& t,
@@ -361,23 +409,14 @@ __attribute__((target("avx2"))) void MixedRowWide(const uint32_t* r0, const uint
     const __m256i zero = _mm256_setzero_si256();
     const __m256i full = _mm256_set1_epi16(255);
     const __m256i low = _mm256_set1_epi16(0xFF);
-    const __m256i tint =
-        _mm256_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
-                         static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
-                         static_cast<short>(t.g), static_cast<short>(t.b), static_cast<short>(t.a),
-                         static_cast<short>(t.r), static_cast<short>(t.g), static_cast<short>(t.b),
-                         static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
-                         static_cast<short>(t.b));
-    const bool white = t.a == 255 && !t.coloured;
+    const __m128i tintHalf = TintBytes(t);
+    const __m256i tint = _mm256_inserti128_si256(_mm256_castsi128_si256(tintHalf), tintHalf, 1);
     const __m256i wy0 = _mm256_set1_epi16(static_cast<short>(256 - fy));
     const __m256i wy1 = _mm256_set1_epi16(static_cast<short>(fy));
-    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
     int x = 0;
     while (x < w) {
         if (x + 4 > w || cols[x].held || cols[x + 1].held || cols[x + 2].held || cols[x + 3].held) {
-            const int sx = srcX[x] >> 16, fx = (srcX[x] >> 8) & 0xFF;
-            const int sx1 = sx + 1 < srcWidth ? sx + 1 : sx;
-            MixedOver(out[x], t, r0[sx], r0[sx1], r1[sx], r1[sx1], fx, fy);
+            MixedOver(out[x], t, r0, r1, srcX[x], srcWidth, fy);
             ++x;
             continue;
         }
@@ -407,27 +446,16 @@ __attribute__((target("avx2"))) void MixedRowWide(const uint32_t* r0, const uint
         const __m256i lm = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(top, low), wy0),
                                             _mm256_mullo_epi16(_mm256_and_si256(bottom, low), wy1));
         __m256i src = _mm256_srli_epi16(_mm256_add_epi16(hm, _mm256_srli_epi16(lm, 8)), 8);
-        if (!white) src = Div255Wide(_mm256_mullo_epi16(src, tint));
+        if (!t.white) src = Div255Wide(_mm256_mullo_epi16(src, tint));
         const __m256i a = _mm256_shufflehi_epi16(
             _mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-        const __m256i d16 = _mm256_cvtepu8_epi16(d);
-        const __m256i r =
-            _mm256_add_epi16(Div255Wide(_mm256_mullo_epi16(src, a)),
-                             Div255Wide(_mm256_mullo_epi16(d16, _mm256_sub_epi16(full, a))));
-        // Back to bytes: each half packs its two pixels into its low eight bytes.
-        const __m256i packed = _mm256_packus_epi16(r, r);
-        const __m256i packedSrc = _mm256_packus_epi16(src, src);
-        const __m128i result = _mm_and_si128(
-            _mm_unpacklo_epi64(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1)),
-            rgb);
-        const __m128i alpha =
-            _mm_srli_epi32(_mm_unpacklo_epi64(_mm256_castsi256_si128(packedSrc),
-                                              _mm256_extracti128_si256(packedSrc, 1)),
-                           24);
-        const __m128i leave = _mm_cmpeq_epi32(alpha, _mm_setzero_si128());
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         _mm_or_si128(_mm_and_si128(leave, d), _mm_andnot_si128(leave, result)));
+        const __m256i r = _mm256_add_epi16(
+            Div255Wide(_mm256_mullo_epi16(src, a)),
+            Div255Wide(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(d), _mm256_sub_epi16(full, a))));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + x),
+            Chosen(d, Halves(_mm256_packus_epi16(r, r)), Halves(_mm256_packus_epi16(src, src))));
         x += 4;
     }
 }
@@ -439,7 +467,7 @@ bool& WideLanes() {
 }
 #endif
 
-// A run's one tinted colour over n destination pixels.
+// A run's one premultiplied colour over n destination pixels, what is there weighted by `keep`.
 void SpanOver(uint32_t c, uint32_t keep, uint32_t* out, int n) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i c16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(c)), zero);
@@ -455,28 +483,46 @@ void SpanOver(uint32_t c, uint32_t keep, uint32_t* out, int n) {
             _mm_add_epi16(c16, Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep16)));
         _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
     }
+    for (; x < n; ++x) out[x] = KeptUnder(c, keep, out[x]);
+}
+
+// Each pixel's channels multiplied by the tint's bytes, divided by 255.
+void TintPixels(uint32_t* px, int n, const Tint& t) {
+    const __m128i zero = _mm_setzero_si128(), tint = TintBytes(t);
+    auto tinted = [&](__m128i v) { return Div255(_mm_mullo_epi16(v, tint)); };
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(px + x);
+        const __m128i p = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, _mm_packus_epi16(tinted(_mm_unpacklo_epi8(p, zero)),
+                                              tinted(_mm_unpackhi_epi8(p, zero))));
+    }
     for (; x < n; ++x) {
-        const uint32_t d = out[x];
-        out[x] = (((c >> 16) & 0xFF) + keep * ((d >> 16) & 0xFF) / 255) << 16 |
-                 (((c >> 8) & 0xFF) + keep * ((d >> 8) & 0xFF) / 255) << 8 |
-                 ((c & 0xFF) + keep * (d & 0xFF) / 255);
+        const uint32_t p = px[x];
+        px[x] = ((p >> 24) * t.a / 255) << 24 | (((p >> 16) & 0xFF) * t.r / 255) << 16 |
+                (((p >> 8) & 0xFF) * t.g / 255) << 8 | (p & 0xFF) * t.b / 255;
     }
 }
 #else
 void SpanOver(uint32_t c, uint32_t keep, uint32_t* out, int n) {
+    for (int x = 0; x < n; ++x) out[x] = KeptUnder(c, keep, out[x]);
+}
+
+void TintPixels(uint32_t* px, int n, const Tint& t) {
     for (int x = 0; x < n; ++x) {
-        const uint32_t d = out[x];
-        out[x] = (((c >> 16) & 0xFF) + keep * ((d >> 16) & 0xFF) / 255) << 16 |
-                 (((c >> 8) & 0xFF) + keep * ((d >> 8) & 0xFF) / 255) << 8 |
-                 ((c & 0xFF) + keep * (d & 0xFF) / 255);
+        const uint32_t p = px[x];
+        px[x] = ((p >> 24) * t.a / 255) << 24 | (((p >> 16) & 0xFF) * t.r / 255) << 16 |
+                (((p >> 8) & 0xFF) * t.g / 255) << 8 | (p & 0xFF) * t.b / 255;
     }
 }
 
-void WholeRow(const uint32_t* row, const int* srcX, int w, bool, const Tint& t, uint32_t* out) {
-    for (int x = 0; x < w; ++x) {
-        const uint32_t p = row[srcX[x] >> 16];
-        if (p >> 24) TintedOver(out[x], t, p);
-    }
+void TintedRow(const uint32_t* row, int w, const Tint& t, uint32_t* out) {
+    for (int x = 0; x < w; ++x)
+        if (row[x] >> 24) TintedOver(out[x], t, row[x]);
+}
+
+void WholeRow(const uint32_t* row, const int* srcX, int w, const Tint& t, uint32_t* out) {
+    WholeFrom(row, srcX, 0, w, t, out);
 }
 
 struct Column {};
@@ -486,13 +532,22 @@ const Column* Columns(const int*, int, int) {
 
 void MixedRow(const uint32_t* r0, const uint32_t* r1, const Column*, const int* srcX, int w,
               int srcWidth, uint32_t fy, const Tint& t, uint32_t* out) {
-    for (int x = 0; x < w; ++x) {
-        const int sx = srcX[x] >> 16, fx = (srcX[x] >> 8) & 0xFF;
-        const int sx1 = sx + 1 < srcWidth ? sx + 1 : sx;
-        MixedOver(out[x], t, r0[sx], r0[sx1], r1[sx], r1[sx1], fx, fy);
-    }
+    for (int x = 0; x < w; ++x) MixedOver(out[x], t, r0, r1, srcX[x], srcWidth, fy);
 }
 #endif
+
+// One source pixel coloured and blended over n destination pixels: tinted once, its alpha and
+// weight the same along them.
+void TintedSpan(uint32_t p, const Tint& t, uint32_t* out, int n) {
+    uint32_t c = 0;  // over black: the tinted colour itself, weighted by its alpha
+    TintedOver(c, t, p);
+    uint32_t sa = p >> 24;
+    if (t.a != 255) sa = sa * t.a / 255;
+    if (sa == 255)
+        std::fill(out, out + n, c);
+    else if (sa != 0)
+        SpanOver(c, 255 - sa, out, n);
+}
 }  // namespace
 
 void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY, int h,
@@ -504,25 +559,30 @@ void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY
     bool whole = true;
     for (int x = 0; x < w && whole; ++x) whole = ((srcX[x] >> 8) & 0xFF) == 0;
     for (int y = 0; y < h && whole; ++y) whole = ((srcY[y] >> 8) & 0xFF) == 0;
-    bool adjacent = whole;
+    bool adjacent = whole && w > 0;
     for (int x = 1; x < w && adjacent; ++x) adjacent = srcX[x] == srcX[x - 1] + (1 << 16);
     const Column* cols = whole ? nullptr : Columns(srcX, w, src.width);
     for (int y = 0; y < h; ++y) {
         const int sy = srcY[y] >> 16;
         const uint32_t* r0 = src.pixels + sy * src.pitch;
+        uint32_t* out = dst + y * dstPitch;
+        if (adjacent) {
+            TintedRow(r0 + (srcX[0] >> 16), w, t, out);
+            continue;
+        }
         if (whole) {
-            WholeRow(r0, srcX, w, adjacent, t, dst + y * dstPitch);
+            WholeRow(r0, srcX, w, t, out);
             continue;
         }
         const uint32_t* r1 = sy + 1 < src.height ? r0 + src.pitch : r0;
         const uint32_t fy = (srcY[y] >> 8) & 0xFF;
 #if NV_BLEND_AVX2
         if (WideLanes()) {
-            MixedRowWide(r0, r1, cols, srcX, w, src.width, fy, t, dst + y * dstPitch);
+            MixedRowWide(r0, r1, cols, srcX, w, src.width, fy, t, out);
             continue;
         }
 #endif
-        MixedRow(r0, r1, cols, srcX, w, src.width, fy, t, dst + y * dstPitch);
+        MixedRow(r0, r1, cols, srcX, w, src.width, fy, t, out);
     }
 }
 
@@ -536,42 +596,30 @@ bool UseWideLanes(bool use) {
 #endif
 }
 
-void TintedRunsOver(const PixelView& view, int x, int y, int w, int h, uint32_t tint, uint32_t* dst,
-                    int dstPitch) {
+void TintedCopy(const PixelView& view, int x, int y, int w, int h, uint32_t tint, uint32_t* dst,
+                int dstPitch) {
     const Tint t(tint);
     for (int r = 0; r < h; ++r) {
-        uint32_t* out = dst + r * dstPitch;
-        const uint32_t* run = view.runs + view.runs[y + r];
-        while (static_cast<int>(run[1]) <= x) run += 2;  // the run holding column x
-        for (int at = x, end = x + w; at < end; run += 2) {
-            const int to = std::min(static_cast<int>(run[1]), end);
-            // One colour: tinted once, its alpha and weight the same along the run.
-            uint32_t c = 0;  // over black: the tinted colour itself
-            TintedOver(c, t, run[0]);
-            uint32_t sa = run[0] >> 24;
-            if (t.a != 255) sa = sa * t.a / 255;
-            if (sa == 255)
-                std::fill(out + (at - x), out + (to - x), c);
-            else if (sa != 0)
-                SpanOver(c, 255 - sa, out + (at - x), to - at);
-            at = to;
+        uint32_t* out = dst + static_cast<long>(r) * dstPitch;
+        if (view.pixels) {
+            TintedRow(view.pixels + static_cast<long>(y + r) * view.pitch + x, w, t, out);
+            continue;
         }
+        ForRuns(view, y + r, x, w, [&](uint32_t colour, int from, int to) {
+            TintedSpan(colour, t, out + (from - x), to - from);
+        });
     }
 }
 
 void FillOver(uint32_t argb, uint32_t* dst, int dstPitch, int w, int h) {
     // A white pixel coloured: the colour weighted by its alpha, the same sums.
-    const uint32_t a = argb >> 24;
-    if (a == 0) return;
-    uint32_t c = 0;
-    TintedOver(c, Tint(argb), 0xFFFFFFFFu);
-    for (int y = 0; y < h; ++y) {
-        uint32_t* out = dst + static_cast<long>(y) * dstPitch;
-        if (a == 255)
-            std::fill(out, out + w, c);
-        else
-            SpanOver(c, 255 - a, out, w);
-    }
+    const Tint t(argb);
+    for (int y = 0; y < h; ++y)
+        TintedSpan(0xFFFFFFFFu, t, dst + static_cast<long>(y) * dstPitch, w);
+}
+
+void TintRow(uint32_t* pixels, int n, uint32_t argb) {
+    TintPixels(pixels, n, Tint(argb));
 }
 
 void Over(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h) {

@@ -54,10 +54,13 @@ void Over(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w,
 // the caller's: it passes the steps of the columns and rows drawn.
 void StretchedOver(const PixelView& src, const int* srcX, int w, const int* srcY, int h,
                    uint32_t tintArgb, uint32_t* dst, int dstPitch);
-// The w x h pixels from (x, y) on of a view kept as runs, coloured and blended at one to one
-// as StretchedOver blends them (the same bytes), a run at a time.
-void TintedRunsOver(const PixelView& view, int x, int y, int w, int h, uint32_t tintArgb,
-                    uint32_t* dst, int dstPitch);
+// The w x h pixels from (x, y) on of a view, coloured and blended at one to one as
+// StretchedOver blends them (the same bytes); rows kept as runs are tinted once a run.
+void TintedCopy(const PixelView& view, int x, int y, int w, int h, uint32_t tintArgb, uint32_t* dst,
+                int dstPitch);
+// Multiplies each of n pixels' channels by the tint's byte / 255 (SDL's colour and alpha
+// modulation), several pixels at a time where the processor allows.
+void TintRow(uint32_t* pixels, int n, uint32_t tintArgb);
 // Fills w x h pixels with a colour blended over them as SDL's blended fill does: the colour
 // weighted by its alpha plus what is there weighted by the rest (the top byte cleared).
 void FillOver(uint32_t argb, uint32_t* dst, int dstPitch, int w, int h);

@@ -24,6 +24,12 @@ void Trim(int& s, int& d, int& n, int size, int lo, int hi) {
     }
     n = std::min(n, hi - d);
 }
+
+// A colour's bytes in one word, alpha on top: the tint the engine's blends take.
+uint32_t Argb(SDL_Color c) {
+    return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+           static_cast<uint32_t>(c.g) << 8 | c.b;
+}
 }  // namespace
 
 SDL_Color ColorBytes(Color c) {
@@ -201,9 +207,7 @@ bool SpriteBatch::CopyPixels(const PixelView& look, const SDL_Rect& from, int x,
     if (!target_ || !look) return false;
     if (c.a == 0) return true;
     // In the opening run with the plain copies: a frame coloured as drawn is composed too.
-    AddCopy({look, from, x, y,
-             static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
-                 static_cast<uint32_t>(c.g) << 8 | c.b});
+    AddCopy({look, from, x, y, Argb(c)});
     return true;
 }
 
@@ -228,8 +232,7 @@ bool SpriteBatch::BeginStretch(Vec2 a, Vec2 b, Color color, Stretch& s) {
     if (s.cx1 <= s.cx0 || s.cy1 <= s.cy0) return false;
     if (stepsX_.size() < static_cast<size_t>(s.cx1 - s.cx0)) stepsX_.resize(s.cx1 - s.cx0);
     if (stepsY_.size() < static_cast<size_t>(s.cy1 - s.cy0)) stepsY_.resize(s.cy1 - s.cy0);
-    s.tint = static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
-             static_cast<uint32_t>(c.g) << 8 | c.b;
+    s.tint = Argb(c);
     return true;
 }
 
@@ -415,15 +418,7 @@ void SpriteBatch::DrawCopy(const Copy& c) {
     const int pitch = target_->pitch / 4;
     auto* dst = static_cast<uint32_t*>(target_->pixels) + dy * pitch + dx;
     if (c.tint != 0xFFFFFFFF) {  // coloured as copied: SDL's coloured copy at one to one
-        if (!look.pixels) {
-            blend::TintedRunsOver(look, sx, sy, w, h, c.tint, dst, pitch);
-            return;
-        }
-        if (stepsX_.size() < static_cast<size_t>(w)) stepsX_.resize(static_cast<size_t>(w));
-        if (stepsY_.size() < static_cast<size_t>(h)) stepsY_.resize(static_cast<size_t>(h));
-        for (int k = 0; k < w; ++k) stepsX_[k] = (sx + k) << 16;
-        for (int k = 0; k < h; ++k) stepsY_[k] = (sy + k) << 16;
-        blend::StretchedOver(look, stepsX_.data(), w, stepsY_.data(), h, c.tint, dst, pitch);
+        blend::TintedCopy(look, sx, sy, w, h, c.tint, dst, pitch);
         return;
     }
     if (!look.pixels && look.opaque) {  // kept as runs

@@ -115,6 +115,7 @@ void StretchBothWays() {
     const Case cases[] = {
         {kW, kH, false, 0xFFFFFFFF},      // one to one, whole pixels
         {kW, kH, false, 0x80FF8040},      // one to one, coloured and see-through
+        {kW, kH, true, 0xC0FFFFFF},       // mirrored one to one: whole pixels, not in order
         {kW - 5, kH, false, 0xFFFFFFFF},  // shrunk across only
         {31, 17, false, 0xFFFFFFFF},      // enlarged
         {31, 17, true, 0xC0FFFFFF},       // mirrored, see-through
