@@ -1,5 +1,7 @@
 #include "engine/core/PixelMemory.h"
 
+#include "engine/core/BandWorkers.h"
+
 #include <SDL.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 
 #include <algorithm>
 #include <thread>
-#include <vector>
 #endif
 
 namespace engine {
@@ -43,19 +44,10 @@ void FaultIn(void* block, size_t size) {
     const int helpers = std::max(
         0, std::min({kMaxHelpers, cores - 1, static_cast<int>(size / kBytesPerHelper) - 1}));
     const size_t share = (size / (helpers + 1) + page - 1) / page * page;
-    auto touch = [bytes, size](size_t from, size_t to) {  // page is static: no capture
-        for (size_t at = from; at < std::min(to, size); at += page) bytes[at] = 0;
-    };
-    std::vector<std::thread> threads;
-    for (int h = 1; h <= helpers; ++h) {
-        try {
-            threads.emplace_back(touch, share * h, share * (h + 1));
-        } catch (...) {
-            touch(share * h, share * (h + 1));  // no thread to be had
-        }
-    }
-    touch(0, share);
-    for (auto& t : threads) t.join();
+    RunBands(helpers + 1, helpers, [bytes, size, share](int band) {
+        const size_t from = share * static_cast<size_t>(band);
+        for (size_t at = from; at < std::min(from + share, size); at += page) bytes[at] = 0;
+    });
 }
 
 void* SDLCALL Malloc(size_t size) {

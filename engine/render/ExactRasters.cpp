@@ -767,6 +767,9 @@ uint32_t Mix(uint32_t a, uint32_t b, uint32_t w0) {
 // Two neighbours of two rows: SDL's SSE2 stretch (what it runs on x86) keeps the column
 // blend's full precision and rounds once; its plain C one rounds after each blend.
 uint32_t Bilinear(const uint32_t* r0, const uint32_t* r1, uint32_t fracH, uint32_t fracW) {
+    // Four of one colour mix to it (the weights sum to one either way): a frame's clear
+    // inside, a card's plain middle.
+    if (r0[0] == r0[1] && r0[0] == r1[0] && r0[0] == r1[1]) return r0[0];
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
     const uint32_t h1 = kFracOne - fracH, w1 = kFracOne - fracW;
     uint32_t out = 0;

@@ -68,7 +68,15 @@ PixelPool& PixelPool::Shared() {
 uint32_t* PixelPool::Take(size_t words) {
     if (words == 0) return nullptr;
     const int c = ClassOf(words);
-    if (!Pooled(c)) return static_cast<uint32_t*>(SDL_malloc(words * sizeof(uint32_t)));
+    if (!Pooled(c)) {
+        // The spare serves a size down to half its own: no more is held than was in use.
+        if (spare_ && words <= spareWords_ && words >= spareWords_ / 2) {
+            uint32_t* block = spare_;
+            spare_ = nullptr;
+            return block;
+        }
+        return static_cast<uint32_t*>(SDL_malloc(words * sizeof(uint32_t)));
+    }
     const size_t bytes = ClassWords(c) * sizeof(uint32_t);
     uint32_t* block = nullptr;
     if (FreeBlock* b = free_[c]) {
@@ -113,13 +121,24 @@ void PixelPool::Give(uint32_t* block, size_t words) {
     if (!block) return;
     const int c = ClassOf(words);
     if (!Pooled(c)) {
-        SDL_free(block);
+        // Its own size may be larger (a spare taken for less): only `words` are counted on.
+        if (spare_) SDL_free(spare_);
+        spare_ = block;
+        spareWords_ = words;
+        spareFrames_ = 0;
         return;
     }
     ReturnPages(block, ClassWords(c) * sizeof(uint32_t));
     auto* b = reinterpret_cast<FreeBlock*>(block);
     b->next = free_[c];
     free_[c] = b;
+}
+
+void PixelPool::EndFrame() {
+    if (spare_ && ++spareFrames_ >= 2) {
+        SDL_free(spare_);
+        spare_ = nullptr;
+    }
 }
 
 }  // namespace engine

@@ -20,6 +20,10 @@ class PixelPool {
     void Give(uint32_t* block, size_t words);
     // Whether a block taken for `words` can be given back as one of `fewer`.
     static bool SameBlock(size_t words, size_t fewer);
+    // Once a frame: a large block given back and not taken again since the frame before goes
+    // back to the system.
+    void EndFrame();
+    size_t spareBytes() const { return spare_ ? spareWords_ * sizeof(uint32_t) : 0; }
 
     static constexpr int kClasses = 96;
 
@@ -34,6 +38,13 @@ class PixelPool {
     int chunkCount_ = 0;
     char* bump_ = nullptr;  // the unused rest of the newest chunk
     size_t bumpLeft_ = 0;
+    // The last large block given back, its pages still in place, for the next large look of
+    // its size or smaller, down to half: each page of a fresh one costs a fault at its first
+    // write (a full-screen look's 2,000 of them, several milliseconds), and large looks come
+    // in the same frames (a level's backdrop is made and kept as runs, then its border).
+    uint32_t* spare_ = nullptr;
+    size_t spareWords_ = 0;
+    int spareFrames_ = 0;  // ends of frame it has waited through
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ExactRasters.h"
+#include "engine/render/PixelPool.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Window.h"
@@ -110,6 +111,7 @@ void RenderSystem::Render() {
     DrawLayers(false);
     batch_.End();
     ExactRasters::SweepAll();
+    PixelPool::Shared().EndFrame();
     drawCalls_ = batch_.drawCalls();
     quads_ = batch_.quads();
     SDL_RenderSetViewport(r, nullptr);

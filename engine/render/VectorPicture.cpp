@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/BandWorkers.h"
 #include "engine/core/PixelMemory.h"
 
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
@@ -41,8 +42,8 @@
 #define fmodf SDL_fmodf
 #define pow SDL_pow
 #define sinf SDL_sinf
-#define sqrt SDL_sqrt
-#define sqrtf SDL_sqrtf
+// Not sqrt and sqrtf: a square root is correctly rounded whoever computes it, and SDL's is a
+// call for every pixel of a radial gradient.
 #define tanf SDL_tanf
 #define roundf SDL_roundf
 #undef HAVE_STDIO_H
@@ -84,8 +85,6 @@
 #undef fmodf
 #undef pow
 #undef sinf
-#undef sqrt
-#undef sqrtf
 #undef tanf
 #undef roundf
 
@@ -95,7 +94,7 @@ constexpr int kMaxBands = 8;
 
 int BandCount(int width, int height) {
 #ifdef NV_RASTER_THREADS
-    // A band is worth a thread from about this many pixels: below, starting the thread costs
+    // A band is worth a helper from about this many pixels: below, handing it over costs
     // more than it saves.
     constexpr long long kPixelsPerBand = 64 * 1024;
     static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -108,25 +107,11 @@ int BandCount(int width, int height) {
 #endif
 }
 
-// Runs work(band) for every band, the first on this thread, the others on threads of their
-// own; returns once all are done.
+// Runs work(band) for every band, on this thread and the kept helpers; returns once all are
+// done.
 template <class Work>
 void ForEachBand(int bands, const Work& work) {
-#ifdef NV_RASTER_THREADS
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<size_t>(bands - 1));
-    for (int b = 1; b < bands; ++b) {
-        try {
-            helpers.emplace_back(work, b);
-        } catch (...) {
-            work(b);  // no thread to be had: this one draws the band
-        }
-    }
-    work(0);
-    for (auto& t : helpers) t.join();
-#else
-    for (int b = 0; b < bands; ++b) work(b);
-#endif
+    RunBands(bands, std::min(bands, kMaxBands) - 1, work);
 }
 
 // An ARGB8888 surface whose pixels are not cleared: the rasteriser clears each row it draws,
@@ -212,7 +197,7 @@ bool VectorPicture::Draw(float scale, unsigned char* pixels, int w, int h, int p
     // ARGB8888 is B, G, R, A in memory on little-endian machines.
     const int bgra = SDL_BYTEORDER == SDL_LIL_ENDIAN;
     char few[kMaxBands] = {};
-    std::vector<char> many;  // only when asked for more bands than threads are started for
+    std::vector<char> many;  // only when asked for more bands than a picture is drawn in
     if (bands > kMaxBands) many.assign(static_cast<size_t>(bands), 0);
     char* bandDrawn = bands > kMaxBands ? many.data() : few;
     ForEachBand(bands, [&](int band) {

@@ -1008,6 +1008,73 @@ static int nsvg__div255(int x)
     return ((x+1) * 257) >> 16;
 }
 
+// Neon Volley: a gradient's pixel over what lay under, with the sums of nsvg__scanlineSolid's
+// colour. Neighbours along a gradient's row mostly share their colour, their cover and what
+// lay under them (a backdrop's radial glow over its rows), and the same sums give the same
+// bytes: the last pixel's are kept.
+typedef struct NSVGlastOver {
+	unsigned int c, under, out;
+	int cover;
+} NSVGlastOver;
+
+static unsigned int nsvg__load32(const unsigned char* p)
+{
+	return (unsigned int)p[0] | (unsigned int)p[1] << 8 | (unsigned int)p[2] << 16 | (unsigned int)p[3] << 24;
+}
+
+static void nsvg__store32(unsigned char* p, unsigned int v)
+{
+	p[0] = (unsigned char)v;
+	p[1] = (unsigned char)(v >> 8);
+	p[2] = (unsigned char)(v >> 16);
+	p[3] = (unsigned char)(v >> 24);
+}
+
+// Neon Volley: how many of the n covers from `cover` on are 0, eight at a time.
+static int nsvg__uncovered(const unsigned char* cover, int n)
+{
+	int run = 0;
+	while (run + 8 <= n) {
+		unsigned long long eight = 0;
+		int k;
+		for (k = 0; k < 8; ++k) eight |= (unsigned long long)cover[run + k] << (8 * k);
+		if (eight != 0) break;
+		run += 8;
+	}
+	while (run < n && cover[run] == 0) ++run;
+	return run;
+}
+
+static void nsvg__gradientOver(unsigned char* dst, int cover, unsigned int c, NSVGlastOver* last)
+{
+	int cr = c & 0xff, cg = (c >> 8) & 0xff, cb = (c >> 16) & 0xff, ca = (c >> 24) & 0xff;
+	int r, g, b, a, ia;
+	unsigned int under;
+	if (cover == 255 && ca == 255) {
+		// As for a colour: the sums give the colour itself.
+		dst[0] = (unsigned char)cr;
+		dst[1] = (unsigned char)cg;
+		dst[2] = (unsigned char)cb;
+		dst[3] = 255;
+		return;
+	}
+	under = nsvg__load32(dst);
+	a = nsvg__div255(cover * ca);
+	ia = 255 - a;
+	r = nsvg__div255(cr * a) + nsvg__div255(ia * (int)dst[0]);
+	g = nsvg__div255(cg * a) + nsvg__div255(ia * (int)dst[1]);
+	b = nsvg__div255(cb * a) + nsvg__div255(ia * (int)dst[2]);
+	a += nsvg__div255(ia * (int)dst[3]);
+	dst[0] = (unsigned char)r;
+	dst[1] = (unsigned char)g;
+	dst[2] = (unsigned char)b;
+	dst[3] = (unsigned char)a;
+	last->c = c;
+	last->cover = cover;
+	last->under = under;
+	last->out = nsvg__load32(dst);
+}
+
 static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* cover, int x, int y,
 								float tx, float ty, float scale, NSVGcachedPaint* cache)
 {
@@ -1022,6 +1089,15 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 		for (i = 0; i < count; i++) {
 			int r,g,b;
 			int a, ia;
+			if (cover[0] == 0) {
+				// Neon Volley: not covered, the sums below give what lay under
+				// (div255(255 * d) == d): the inside of a frame's stroke is skipped.
+				int run = nsvg__uncovered(cover, count - i);
+				cover += run;
+				dst += 4 * run;
+				i += run - 1;
+				continue;
+			}
 			if (cover[0] == 255 && ca == 255) {
 				// Neon Volley: fully covered by an opaque colour, the sums below give the
 				// colour itself (div255(c * 255) == c, and nothing of what lay under).
@@ -1059,51 +1135,28 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 		// TODO: plenty of opportunities to optimize.
 		float fx, fy, dx, gy;
 		float* t = cache->xform;
-		int i, cr, cg, cb, ca;
+		int i;
 		unsigned int c;
+		NSVGlastOver last = {0, 0, 0, -1};
 
 		fx = ((float)x - tx) / scale;
 		fy = ((float)y - ty) / scale;
 		dx = 1.0f / scale;
 
 		for (i = 0; i < count; i++) {
-			int r,g,b,a,ia;
-			gy = fx*t[1] + fy*t[3] + t[5];
-			c = cache->colors[(int)nsvg__clampf(gy*255.0f, 0, 255.0f)];
-			cr = (c) & 0xff;
-			cg = (c >> 8) & 0xff;
-			cb = (c >> 16) & 0xff;
-			ca = (c >> 24) & 0xff;
-
-			if (cover[0] == 255 && ca == 255) {
-				// Neon Volley: as for a colour above, the sums give the colour itself.
-				dst[0] = (unsigned char)cr;
-				dst[1] = (unsigned char)cg;
-				dst[2] = (unsigned char)cb;
-				dst[3] = 255;
+			if (cover[0] == 0) { // Neon Volley: as for a colour above
 				cover++;
 				dst += 4;
 				fx += dx;
 				continue;
 			}
-			a = nsvg__div255((int)cover[0] * ca);
-			ia = 255 - a;
-
-			// Premultiply
-			r = nsvg__div255(cr * a);
-			g = nsvg__div255(cg * a);
-			b = nsvg__div255(cb * a);
-
-			// Blend over
-			r += nsvg__div255(ia * (int)dst[0]);
-			g += nsvg__div255(ia * (int)dst[1]);
-			b += nsvg__div255(ia * (int)dst[2]);
-			a += nsvg__div255(ia * (int)dst[3]);
-
-			dst[0] = (unsigned char)r;
-			dst[1] = (unsigned char)g;
-			dst[2] = (unsigned char)b;
-			dst[3] = (unsigned char)a;
+			gy = fx*t[1] + fy*t[3] + t[5];
+			c = cache->colors[(int)nsvg__clampf(gy*255.0f, 0, 255.0f)];
+			// Neon Volley: the sums of the colour, or of the pixel before when it is the same
+			if (c == last.c && cover[0] == last.cover && nsvg__load32(dst) == last.under)
+				nsvg__store32(dst, last.out);
+			else
+				nsvg__gradientOver(dst, cover[0], c, &last);
 
 			cover++;
 			dst += 4;
@@ -1115,53 +1168,30 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 		// TODO: focus (fx,fy)
 		float fx, fy, dx, gx, gy, gd;
 		float* t = cache->xform;
-		int i, cr, cg, cb, ca;
+		int i;
 		unsigned int c;
+		NSVGlastOver last = {0, 0, 0, -1};
 
 		fx = ((float)x - tx) / scale;
 		fy = ((float)y - ty) / scale;
 		dx = 1.0f / scale;
 
 		for (i = 0; i < count; i++) {
-			int r,g,b,a,ia;
-			gx = fx*t[0] + fy*t[2] + t[4];
-			gy = fx*t[1] + fy*t[3] + t[5];
-			gd = sqrtf(gx*gx + gy*gy);
-			c = cache->colors[(int)nsvg__clampf(gd*255.0f, 0, 255.0f)];
-			cr = (c) & 0xff;
-			cg = (c >> 8) & 0xff;
-			cb = (c >> 16) & 0xff;
-			ca = (c >> 24) & 0xff;
-
-			if (cover[0] == 255 && ca == 255) {
-				// Neon Volley: as for a colour above, the sums give the colour itself.
-				dst[0] = (unsigned char)cr;
-				dst[1] = (unsigned char)cg;
-				dst[2] = (unsigned char)cb;
-				dst[3] = 255;
+			if (cover[0] == 0) { // Neon Volley: as for a colour above
 				cover++;
 				dst += 4;
 				fx += dx;
 				continue;
 			}
-			a = nsvg__div255((int)cover[0] * ca);
-			ia = 255 - a;
-
-			// Premultiply
-			r = nsvg__div255(cr * a);
-			g = nsvg__div255(cg * a);
-			b = nsvg__div255(cb * a);
-
-			// Blend over
-			r += nsvg__div255(ia * (int)dst[0]);
-			g += nsvg__div255(ia * (int)dst[1]);
-			b += nsvg__div255(ia * (int)dst[2]);
-			a += nsvg__div255(ia * (int)dst[3]);
-
-			dst[0] = (unsigned char)r;
-			dst[1] = (unsigned char)g;
-			dst[2] = (unsigned char)b;
-			dst[3] = (unsigned char)a;
+			gx = fx*t[0] + fy*t[2] + t[4];
+			gy = fx*t[1] + fy*t[3] + t[5];
+			gd = sqrtf(gx*gx + gy*gy);
+			c = cache->colors[(int)nsvg__clampf(gd*255.0f, 0, 255.0f)];
+			// Neon Volley: the sums of the colour, or of the pixel before when it is the same
+			if (c == last.c && cover[0] == last.cover && nsvg__load32(dst) == last.under)
+				nsvg__store32(dst, last.out);
+			else
+				nsvg__gradientOver(dst, cover[0], c, &last);
 
 			cover++;
 			dst += 4;

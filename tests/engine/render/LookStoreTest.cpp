@@ -43,6 +43,41 @@ TEST(PixelPoolTest, BlocksNeverOverlapAndAGivenBackBlockServesItsSizeAgain) {
     pool.Give(again, held[201].words);
 }
 
+// A large block given back serves the next large look of its size down to half of it, its
+// written pixels still there, and goes once two frames have ended without one.
+TEST(PixelPoolTest, ALargeBlockGivenBackServesTheNextLargeLookUntilTwoFramesEnd) {
+    PixelPool& pool = PixelPool::Shared();
+    constexpr size_t kLarge = 2'000'000;  // words: a quarter of it is past the pool's classes
+    pool.EndFrame();
+    pool.EndFrame();  // no spare left from an earlier test
+    ASSERT_EQ(pool.spareBytes(), 0u);
+    uint32_t* first = pool.Take(kLarge);
+    ASSERT_NE(first, nullptr);
+    first[0] = 0xC0FFEE;
+    pool.Give(first, kLarge);
+    EXPECT_EQ(pool.spareBytes(), kLarge * 4);
+    uint32_t* smaller = pool.Take(kLarge * 3 / 5);
+    ASSERT_EQ(smaller, first);
+    EXPECT_EQ(smaller[0], 0xC0FFEEu);
+    EXPECT_EQ(pool.spareBytes(), 0u);
+    pool.Give(smaller, kLarge * 3 / 5);  // known from now on to hold that many words
+    uint32_t* larger = pool.Take(kLarge * 3 / 5 + 1);
+    EXPECT_NE(larger, first);
+    uint32_t* quarter = pool.Take(kLarge / 4);  // under half: a block of its own
+    EXPECT_NE(quarter, first);
+    pool.Give(larger, kLarge * 3 / 5 + 1);
+    pool.Give(quarter, kLarge / 4);  // the newest given back is the spare, the other goes
+    EXPECT_EQ(pool.spareBytes(), kLarge);
+    pool.EndFrame();
+    uint32_t* kept = pool.Take(kLarge / 4);
+    EXPECT_EQ(kept, quarter);  // still there one frame end on
+    pool.Give(kept, kLarge / 4);
+    pool.EndFrame();
+    EXPECT_EQ(pool.spareBytes(), kLarge);
+    pool.EndFrame();
+    EXPECT_EQ(pool.spareBytes(), 0u);
+}
+
 namespace {
 class LookStoreTest : public OffscreenTest {
   protected:

@@ -91,6 +91,20 @@ TEST(VectorPictureTest, StrokesGradientsAndSeeThroughEdgesMatchInManyBands) {
         </svg>)svg";
     for (int bands : {1, 2, 5, 64})
         ExpectSameBytes("gradients and strokes", svg, {450, 300, bands});
+    // A see-through glow over a gradient across (what lies under it changes along each row)
+    // and a frame of glowing strokes, clear inside.
+    const std::string glow = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="80" height="120">
+        <defs><linearGradient id="a" x1="0%" y1="0%" x2="100%" y2="0%">
+        <stop offset="0" stop-color="#1c0b44"/><stop offset="1" stop-color="#04a50f"/>
+        </linearGradient><radialGradient id="b" cx="50%" cy="0%" r="75%">
+        <stop offset="0" stop-color="#5a2bb0" stop-opacity="0.35"/>
+        <stop offset="1" stop-color="#5a2bb0" stop-opacity="0"/></radialGradient></defs>
+        <rect width="80" height="120" fill="url(#a)"/><rect width="80" height="120" fill="url(#b)"/>
+        <rect x="6" y="6" width="68" height="108" rx="5" fill="none" stroke="#fff"
+        stroke-opacity="0.12" stroke-width="7"/>
+        <rect x="6" y="6" width="68" height="108" rx="5" fill="none" stroke="#fff"
+        stroke-width="1.5"/></svg>)svg";
+    for (int bands : {1, 4}) ExpectSameBytes("a glow over a gradient", glow, {400, 600, bands});
     const std::string dashed = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">
         <rect x="4" y="4" width="32" height="32" rx="6" fill="none" stroke="#fff"
         stroke-width="3" stroke-dasharray="7,5"/></svg>)";

@@ -1,0 +1,14 @@
+#pragma once
+#include <functional>
+
+namespace engine {
+
+// Runs work(band) for bands 0..bands-1 on this thread and on helper threads kept from one call
+// to the next, and returns once all are done. A thread started for each call cost a fault per
+// stack page and a wait on the loader whenever another thread was loading a library (the
+// audio mixer opens during the first frames): 8 ms before a band began. At most `helpers`
+// helpers take part; a call made while another is running, or where there are no threads
+// (the browser), draws every band itself.
+void RunBands(int bands, int helpers, const std::function<void(int)>& work);
+
+}  // namespace engine
