@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <thread>
 
+#include "engine/core/BandWorkers.h"
 #include "engine/core/Time.h"
 #include "engine/render/PixelPool.h"
 #include "engine/render/RenderDevice.h"
@@ -859,8 +861,27 @@ void Mirror(const PixelImage& image, bool horizontal, bool vertical) {
             std::swap_ranges(image.Row(y), image.Row(y) + w, image.Row(h - 1 - y));
 }
 
-bool Opaque(const PixelImage& image) {
-    for (int y = 0; y < image.height; ++y) {
+namespace {
+// A large picture is looked through in bands of rows on the helpers: a full-screen look's
+// 8 MB, read once for its opacity, once to count its runs and once to write them, took 6 ms
+// on one thread in the level's first frame.
+constexpr long long kBandedPixels = 512 * 1024;
+constexpr int kMostRowBands = 8;
+
+int RowBands(const PixelImage& image) {
+    if (static_cast<long long>(image.width) * image.height < kBandedPixels) return 1;
+    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(image.height / 64, 1, std::min(cores, kMostRowBands));
+}
+
+// Rows [y0, y1) of band b of n.
+void BandRows(int height, int b, int n, int& y0, int& y1) {
+    y0 = static_cast<int>(static_cast<long long>(height) * b / n);
+    y1 = static_cast<int>(static_cast<long long>(height) * (b + 1) / n);
+}
+
+bool RowsOpaque(const PixelImage& image, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
         const Uint32* row = image.Row(y);
         for (int x = 0; x < image.width; ++x)
             if ((row[x] >> 24) != 0xFF) return false;
@@ -868,26 +889,80 @@ bool Opaque(const PixelImage& image) {
     return true;
 }
 
-size_t RunWords(const PixelImage& image) {
+// The runs of one colour in rows [y0, y1).
+size_t RowRuns(const PixelImage& image, int y0, int y1) {
     size_t runs = 0;
-    for (int y = 0; y < image.height; ++y) {
+    for (int y = y0; y < y1; ++y) {
         const Uint32* row = image.Row(y);
         runs += 1;
         for (int x = 1; x < image.width; ++x) runs += row[x] != row[x - 1];
     }
-    return static_cast<size_t>(image.height) + 1 + 2 * runs;
+    return runs;
+}
+
+// Each band's runs.
+void BandRuns(const PixelImage& image, int bands, size_t* runs) {
+    if (bands == 1) {
+        runs[0] = RowRuns(image, 0, image.height);
+        return;
+    }
+    RunBands(bands, bands - 1, [&](int b) {
+        int y0, y1;
+        BandRows(image.height, b, bands, y0, y1);
+        runs[b] = RowRuns(image, y0, y1);
+    });
+}
+}  // namespace
+
+bool Opaque(const PixelImage& image) {
+    const int bands = RowBands(image);
+    if (bands == 1) return RowsOpaque(image, 0, image.height);  // no helpers: allocates nothing
+    bool opaque[kMostRowBands];
+    RunBands(bands, bands - 1, [&](int b) {
+        int y0, y1;
+        BandRows(image.height, b, bands, y0, y1);
+        opaque[b] = RowsOpaque(image, y0, y1);
+    });
+    return std::all_of(opaque, opaque + bands, [](bool o) { return o; });
+}
+
+size_t RunWords(const PixelImage& image) {
+    size_t runs[kMostRowBands];
+    const int bands = RowBands(image);
+    BandRuns(image, bands, runs);
+    size_t all = 0;
+    for (int b = 0; b < bands; ++b) all += runs[b];
+    return static_cast<size_t>(image.height) + 1 + 2 * all;
 }
 
 void WriteRuns(const PixelImage& image, uint32_t* out) {
+    size_t runs[kMostRowBands];
+    const int bands = RowBands(image);
+    BandRuns(image, bands, runs);
+    // Where each band's runs begin, after the row starts and the bands before it.
+    uint32_t first[kMostRowBands];
     uint32_t at = static_cast<uint32_t>(image.height) + 1;
-    for (int y = 0; y < image.height; ++y) {
-        out[y] = at;
-        ForEachRun(image.Row(y), image.width, [&](uint32_t colour, uint32_t end) {
-            out[at++] = colour;
-            out[at++] = end;
-        });
+    for (int b = 0; b < bands; ++b) {
+        first[b] = at;
+        at += static_cast<uint32_t>(2 * runs[b]);
     }
     out[image.height] = at;
+    auto write = [&](int b) {
+        int y0, y1;
+        BandRows(image.height, b, bands, y0, y1);
+        uint32_t next = first[b];
+        for (int y = y0; y < y1; ++y) {
+            out[y] = next;
+            ForEachRun(image.Row(y), image.width, [&](uint32_t colour, uint32_t end) {
+                out[next++] = colour;
+                out[next++] = end;
+            });
+        }
+    };
+    if (bands == 1)
+        write(0);
+    else
+        RunBands(bands, bands - 1, write);
 }
 
 bool Spans(const PixelImage& image, PixelSpans& spans) {

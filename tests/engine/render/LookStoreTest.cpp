@@ -128,11 +128,14 @@ TEST_F(LookStoreTest, ALargeLookOfFewColoursARowKeepsOnlyItsRuns) {
         uint32_t alpha;
         int runLength;  // 1: every pixel its own colour
         bool runs;
+        bool lastSeeThrough;  // its last pixel only
     };
-    const Case cases[] = {{"gradient", 0xFF, 37, true},
-                          {"noise", 0xFF, 1, false},
-                          {"see-through bands", 0x80, 37, true}};
-    constexpr int kW = 400, kH = 200;
+    const Case cases[] = {{"gradient", 0xFF, 37, true, false},
+                          {"noise", 0xFF, 1, false, false},
+                          {"see-through bands", 0x80, 37, true, false},
+                          {"a gradient with one see-through pixel", 0xFF, 37, true, true}};
+    // Large enough to be looked through in bands of rows at once.
+    constexpr int kW = 1000, kH = 600;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExactRasters looks;
@@ -147,8 +150,10 @@ TEST_F(LookStoreTest, ALargeLookOfFewColoursARowKeepsOnlyItsRuns) {
                 room.Row(y)[x] = p;
                 want[static_cast<size_t>(y) * kW + x] = p;
             }
+        if (c.lastSeeThrough) room.Row(kH - 1)[kW - 1] = want.back() = 0x40FFFFFF;
         const ExactRasters::Hit hit = looks.Add(Key(1), room);
         ASSERT_TRUE(hit.pixels);
+        EXPECT_EQ(hit.pixels.opaque, c.alpha == 0xFF && !c.lastSeeThrough);
         EXPECT_EQ(hit.pixels.runs != nullptr, c.runs);
         EXPECT_EQ(hit.pixels.pixels == nullptr, c.runs);
         if (c.runs) {
