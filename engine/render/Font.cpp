@@ -102,12 +102,15 @@ class CopySlots {
 };
 
 // The stretched sizes drawn lately, a few hundred of them (a newer one takes an older one's
-// place): a size gets a copy when it comes back in a later frame.
+// place): a size gets a copy when it is drawn again eight frames or more after it was first
+// seen. Text flying in with a panel rests two or three frames at each size as it slows: kept
+// from their second frame, those sizes took 2.5 MB of copies' pages for one panel.
 struct SeenCopy {
     CopyKey key;
     int64_t frame = -1;
 };
 constexpr size_t kSeenCopies = 256;
+constexpr int64_t kSettledCopyFrames = 8;
 constexpr size_t kOnceStretchedWords = 160 * 160;
 
 struct Library {
@@ -188,7 +191,8 @@ bool BakesColour(Library& lib, uint32_t tint) {
 bool FirstSight(Library& lib, const CopyKey& key) {
     static_assert(kSeenCopies == 256);
     SeenCopy& seen = lib.seenCopies[Spread(key, 8)];
-    if (seen.frame >= 0 && seen.key == key) return seen.frame == Time::frameCount;
+    if (seen.frame >= 0 && seen.key == key)
+        return Time::frameCount - seen.frame < kSettledCopyFrames;
     seen.key = key;
     seen.frame = Time::frameCount;
     return true;
@@ -290,9 +294,9 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
             if (lib.stretchedFullFrame >= 0 && lib.stretchedFullFrame != Time::frameCount)
                 DropCopies(lib);
             AtlasSlot* it = lib.stretchedSlots.Find(key);
-            // Text popping in passes through a new size each frame: a size not drawn in an
-            // earlier frame is stretched into a scratch copy (the same bytes) and copied from
-            // there; it is kept only when it comes again.
+            // Text popping in passes through a new size each frame: a size not seen settled
+            // (see SeenCopy) is stretched into a scratch copy (the same bytes) and copied from
+            // there.
             if (!it && FirstSight(lib, key)) {
                 const size_t words = static_cast<size_t>(d.w) * d.h;
                 // Room for a large glyph at once: growing it size by size would allocate in

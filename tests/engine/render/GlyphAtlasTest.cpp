@@ -193,10 +193,11 @@ TEST_F(OffscreenTest, StretchedGlyphsDrawTheSamePixelsAsSdlsStretch) {
     for (const DrawnCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.x << "," << c.y);
         std::vector<Uint32> sdl = DrawGlyphs(*font, c, false);
-        // A size's first frame stretches it straight from its page; the next draws its copy.
+        // A size's first frames stretch it straight from its page; once it has stayed, it
+        // draws from its copy.
         ++Time::frameCount;
         const std::vector<Uint32> first = DrawGlyphs(*font, c, true);
-        ++Time::frameCount;
+        Time::frameCount += 8;
         const std::vector<Uint32> copied = DrawGlyphs(*font, c, true);
         for (const std::vector<Uint32>* exact : {&first, &copied}) {
             SCOPED_TRACE(exact == &first ? "first frame" : "from its copy");
@@ -231,9 +232,11 @@ TEST_F(OffscreenTest, StretchedCopiesOfTextZoomingThroughSizesStayBounded) {
     const DrawnCase settled{8.0f, 40.0f, 0.42f, {1, 1, 1, 1}};
     const std::vector<Uint32> first = DrawGlyphs(*font, settled, true);
     int most = 0;
-    for (int i = 0; i < 400; ++i) {
-        ++Time::frameCount;  // each size its own frame, as a zoom draws them
-        DrawGlyphs(*font, {8.0f, 40.0f, 0.3f + i * 0.002f, {1, 1, 1, 1}}, true);
+    for (int i = 0; i < 160; ++i) {
+        for (int frame = 0; frame < 9; ++frame) {  // a slow zoom rests at each size
+            ++Time::frameCount;
+            DrawGlyphs(*font, {8.0f, 40.0f, 0.3f + i * 0.005f, {1, 1, 1, 1}}, true);
+        }
         most = std::max(most, Font::StretchedAtlas().pageCount());
     }
     EXPECT_EQ(most, 4);  // reached the bound, and no further
@@ -241,19 +244,21 @@ TEST_F(OffscreenTest, StretchedCopiesOfTextZoomingThroughSizesStayBounded) {
     EXPECT_EQ(DrawGlyphs(*font, settled, true), first);
 }
 
-// Text popping in (a new size each frame) is stretched straight from its page: no copy is
-// made for a size drawn once, a size that comes back gets one, and copies left idle go.
+// Text popping in (a new size each frame, each kept for a few frames as it slows) is
+// stretched straight from its page: no copy is made for a size drawn only for a moment, a size
+// still drawn eight frames on gets one, and copies left idle go.
 TEST_F(OffscreenTest, TextThroughANewSizeEachFrameMakesNoCopies) {
     Font* font = Font::Get(false, 64);
     ASSERT_NE(font, nullptr);
     const GlyphAtlas& copies = Font::StretchedAtlas();
     const long long before = copies.placedPixels();
-    for (int i = 0; i < 30; ++i) {
-        ++Time::frameCount;
-        DrawGlyphs(*font, {12.0f, 30.0f, 0.2f + i * 0.05f, {1, 1, 1, 1}}, true);
-    }
+    for (int i = 0; i < 30; ++i)
+        for (int again = 0; again < 1 + i / 10; ++again) {  // a size for up to three frames
+            ++Time::frameCount;
+            DrawGlyphs(*font, {12.0f, 30.0f, 0.2f + i * 0.05f, {1, 1, 1, 1}}, true);
+        }
     EXPECT_EQ(copies.placedPixels(), before);
-    ++Time::frameCount;
+    Time::frameCount += 6;
     DrawGlyphs(*font, {12.0f, 30.0f, 0.2f + 29 * 0.05f, {1, 1, 1, 1}}, true);
     EXPECT_GT(copies.placedPixels(), before);
     // Once the text is at its own size for ten seconds, the copies' pages go.
