@@ -1050,25 +1050,25 @@ static void nsvg__gradientOver(unsigned char* dst, int cover, unsigned int c, NS
 	int cr = c & 0xff, cg = (c >> 8) & 0xff, cb = (c >> 16) & 0xff, ca = (c >> 24) & 0xff;
 	int r, g, b, a, ia;
 	unsigned int under;
+	under = nsvg__load32(dst);
 	if (cover == 255 && ca == 255) {
 		// As for a colour: the sums give the colour itself.
 		dst[0] = (unsigned char)cr;
 		dst[1] = (unsigned char)cg;
 		dst[2] = (unsigned char)cb;
 		dst[3] = 255;
-		return;
+	} else {
+		a = nsvg__div255(cover * ca);
+		ia = 255 - a;
+		r = nsvg__div255(cr * a) + nsvg__div255(ia * (int)dst[0]);
+		g = nsvg__div255(cg * a) + nsvg__div255(ia * (int)dst[1]);
+		b = nsvg__div255(cb * a) + nsvg__div255(ia * (int)dst[2]);
+		a += nsvg__div255(ia * (int)dst[3]);
+		dst[0] = (unsigned char)r;
+		dst[1] = (unsigned char)g;
+		dst[2] = (unsigned char)b;
+		dst[3] = (unsigned char)a;
 	}
-	under = nsvg__load32(dst);
-	a = nsvg__div255(cover * ca);
-	ia = 255 - a;
-	r = nsvg__div255(cr * a) + nsvg__div255(ia * (int)dst[0]);
-	g = nsvg__div255(cg * a) + nsvg__div255(ia * (int)dst[1]);
-	b = nsvg__div255(cb * a) + nsvg__div255(ia * (int)dst[2]);
-	a += nsvg__div255(ia * (int)dst[3]);
-	dst[0] = (unsigned char)r;
-	dst[1] = (unsigned char)g;
-	dst[2] = (unsigned char)b;
-	dst[3] = (unsigned char)a;
 	last->c = c;
 	last->cover = cover;
 	last->under = under;
@@ -1136,7 +1136,7 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 		float fx, fy, dx, gy;
 		float* t = cache->xform;
 		int i;
-		unsigned int c;
+		unsigned int c = 0;
 		NSVGlastOver last = {0, 0, 0, -1};
 
 		fx = ((float)x - tx) / scale;
@@ -1150,8 +1150,12 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 				fx += dx;
 				continue;
 			}
-			gy = fx*t[1] + fy*t[3] + t[5];
-			c = cache->colors[(int)nsvg__clampf(gy*255.0f, 0, 255.0f)];
+			// Neon Volley: along a row of a vertical gradient (t[1] == 0, fx finite) the
+			// position is the row's own: fx * 0 adds nothing.
+			if (!(t[1] == 0.0f && last.cover >= 0)) {
+				gy = fx*t[1] + fy*t[3] + t[5];
+				c = cache->colors[(int)nsvg__clampf(gy*255.0f, 0, 255.0f)];
+			}
 			// Neon Volley: the sums of the colour, or of the pixel before when it is the same
 			if (c == last.c && cover[0] == last.cover && nsvg__load32(dst) == last.under)
 				nsvg__store32(dst, last.out);
