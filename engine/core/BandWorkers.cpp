@@ -9,6 +9,9 @@
 #include <vector>
 #define NV_BAND_THREADS 1
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace engine {
 
@@ -107,6 +110,21 @@ void RunBands(int bands, int helpers, const std::function<void(int)>& work) {
     (void)helpers;
 #endif
     for (int b = 0; b < bands; ++b) work(b);
+}
+
+int UsableCores() {
+#ifdef NV_BAND_THREADS
+    static const int cores = [] {
+#if defined(__linux__)
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+        return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    }();
+    return cores;
+#else
+    return 1;
+#endif
 }
 
 }  // namespace engine

@@ -11,4 +11,8 @@ namespace engine {
 // (the browser), draws every band itself.
 void RunBands(int bands, int helpers, const std::function<void(int)>& work);
 
+// The processors this process may run on (its affinity, not the machine's count): bands
+// past them only take turns on the same processor, each band's set-up paid again.
+int UsableCores();
+
 }  // namespace engine

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <thread>
 #endif
 
 namespace engine {
@@ -39,7 +38,7 @@ constexpr int kMaxHelpers = 3;
 // fresh (its bytes unset) or, from calloc, already zero.
 void FaultIn(void* block, size_t size) {
     static const size_t page = static_cast<size_t>(std::max(4096L, sysconf(_SC_PAGESIZE)));
-    static const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int cores = UsableCores();
     auto* bytes = static_cast<volatile char*>(block);
     const int helpers = std::max(
         0, std::min({kMaxHelpers, cores - 1, static_cast<int>(size / kBytesPerHelper) - 1}));

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <thread>
 
 #include "engine/core/BandWorkers.h"
 #include "engine/core/Time.h"
@@ -870,7 +869,7 @@ constexpr int kMostRowBands = 8;
 
 int RowBands(const PixelImage& image) {
     if (static_cast<long long>(image.width) * image.height < kBandedPixels) return 1;
-    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = UsableCores();
     return std::clamp(image.height / 64, 1, std::min(cores, kMostRowBands));
 }
 

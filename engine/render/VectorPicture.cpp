@@ -11,7 +11,6 @@
 #include "engine/core/PixelMemory.h"
 
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-#include <thread>
 #define NV_RASTER_THREADS 1
 #endif
 
@@ -97,7 +96,7 @@ int BandCount(int width, int height) {
     // A band is worth a helper from about this many pixels: below, handing it over costs
     // more than it saves.
     constexpr long long kPixelsPerBand = 64 * 1024;
-    static const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = UsableCores();
     const long long bands = static_cast<long long>(width) * height / kPixelsPerBand;
     return static_cast<int>(std::clamp<long long>(bands, 1, std::min(cores, kMaxBands)));
 #else
