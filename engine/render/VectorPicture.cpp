@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/core/BandWorkers.h"
@@ -171,8 +172,8 @@ void VectorPicture::SizeFor(int width, int height, int& w, int& h) const {
 }
 
 namespace {
-// This thread's rasteriser: its edge and scanline buffers grow to the largest picture drawn
-// and are kept.
+// The drawing thread's rasteriser: its edge and scanline buffers grow to the largest picture
+// drawn and are kept.
 struct KeptRasteriser {
     NSVGrasterizer* r = nullptr;
     ~KeptRasteriser() {
@@ -199,13 +200,18 @@ bool VectorPicture::Draw(float scale, unsigned char* pixels, int w, int h, int p
     std::vector<char> many;  // only when asked for more bands than a picture is drawn in
     if (bands > kMaxBands) many.assign(static_cast<size_t>(bands), 0);
     char* bandDrawn = bands > kMaxBands ? many.data() : few;
+    const std::thread::id caller = std::this_thread::get_id();
     ForEachBand(bands, [&](int band) {
-        NSVGrasterizer* r = tRasteriser.get();
+        // A helper's rasteriser goes once its band is drawn: the helpers live as long as the
+        // game, and rasterisers kept in each would hold their buffers for good.
+        const bool kept = std::this_thread::get_id() == caller;
+        NSVGrasterizer* r = kept ? tRasteriser.get() : nsvgCreateRasterizer();
         if (!r) return;
         int y0, y1;
         rows(band, y0, y1);
         nsvgRasterizeRows(r, image_, 0, 0, scale, pixels, w, h, pitch, y0, y1, bgra);
         bandDrawn[band] = 1;
+        if (!kept) nsvgDeleteRasterizer(r);
     });
     for (int band = 0; band < bands; ++band)
         if (!bandDrawn[band]) return false;
