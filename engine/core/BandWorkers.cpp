@@ -103,7 +103,7 @@ class Workers {
 }  // namespace
 #endif
 
-void RunBands(int bands, int helpers, const std::function<void(int)>& work) {
+void RunBandsWith(int bands, int helpers, const std::function<void(int)>& work) {
 #ifdef NV_BAND_THREADS
     if (bands > 1 && helpers > 0 && Workers::Shared().TryRun(bands, helpers, work)) return;
 #else

@@ -901,10 +901,6 @@ size_t RowRuns(const PixelImage& image, int y0, int y1) {
 
 // Each band's runs.
 void BandRuns(const PixelImage& image, int bands, size_t* runs) {
-    if (bands == 1) {
-        runs[0] = RowRuns(image, 0, image.height);
-        return;
-    }
     RunBands(bands, bands - 1, [&](int b) {
         int y0, y1;
         BandRows(image.height, b, bands, y0, y1);
@@ -915,7 +911,6 @@ void BandRuns(const PixelImage& image, int bands, size_t* runs) {
 
 bool Opaque(const PixelImage& image) {
     const int bands = RowBands(image);
-    if (bands == 1) return RowsOpaque(image, 0, image.height);  // no helpers: allocates nothing
     bool opaque[kMostRowBands];
     RunBands(bands, bands - 1, [&](int b) {
         int y0, y1;
@@ -958,10 +953,7 @@ void WriteRuns(const PixelImage& image, uint32_t* out) {
             });
         }
     };
-    if (bands == 1)
-        write(0);
-    else
-        RunBands(bands, bands - 1, write);
+    RunBands(bands, bands - 1, write);
 }
 
 bool Spans(const PixelImage& image, PixelSpans& spans) {
