@@ -29,7 +29,7 @@ PixelFaultsLeftToCaller::~PixelFaultsLeftToCaller() {
 
 #if !defined(__EMSCRIPTEN__)
 namespace {
-// From this size a block's faults are spread: below, starting threads costs more than it saves.
+// From this size a block's faults are spread: below, handing them over costs more than it saves.
 constexpr size_t kSpreadFrom = 2 * 1024 * 1024;
 constexpr size_t kBytesPerHelper = 2 * 1024 * 1024;
 constexpr int kMaxHelpers = 3;

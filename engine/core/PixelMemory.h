@@ -11,8 +11,8 @@ namespace engine {
 // second call does nothing. Not in the browser, which has no threads to spare.
 void SpreadPixelPageFaults();
 // Ends it once the first frames are on screen: in play, the large blocks are SDL's
-// temporaries of a scaled copy, made and freed in every frame of a zoom, where starting
-// threads for each cost more than their faults.
+// temporaries of a scaled copy, made and freed in every frame of a zoom, where handing each
+// to the helpers cost more than their faults.
 void StopSpreadingPixelPageFaults();
 
 // While one lives, this thread's SDL blocks come without that: for a caller whose own threads
