@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/BoardBench.h"
 #include "bench/FullHdEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,20 +30,9 @@ struct LossPanel {
     LossPanel() {
         engine = FullHdEngine(true);
         Informations::ResetToProcessStart();
-        auto level = std::make_shared<LevelQueue>();
-        for (int i = 0; i < 13; ++i) {
-            LevelRow row{};
-            for (int x = 0; x < 9; ++x) row[x] = {1, 1000 + i * 9 + x};
-            level->push_back(row);
-        }
-        Informations::LoadedLevel = level;
-        Informations::LevelBallCount = std::make_shared<BallCounts>(1, 20);
-        Informations::CurrentLevelInt = 1;
-        game::RegisterPlayScene();
-        engine->StartScene("PlayScene");
-        engine->RunFrames(40);
-        manager =
-            engine::GameObject::Find("PlaySceneManager")->GetComponent<game::PlaySceneManager>();
+        const auto cell = [](int i, int x) { return std::array<int32_t, 2>{1, 1000 + i * 9 + x}; };
+        manager = OpenBoard(*engine, 13, cell, 1, 20);
+        engine->RunFrames(39);
     }
 
     // Loses, waits for the panel, and times its frames; then plays on, ready for the next.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BoardBench.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/GameObject.h"
@@ -36,21 +37,11 @@ void BM_Volley200AtSpeed3(benchmark::State& state) {
         auto eng = std::make_unique<engine::Engine>(config);
         engine::Folders::SetPersistentData("/tmp/nv-bench-volley");
         Informations::ResetToProcessStart();
-        auto level = std::make_shared<LevelQueue>();
-        for (int i = 0; i < 9; ++i) {
-            LevelRow row{};
-            for (int x = (i % 2); x < 9; x += 2) row[x] = {1, 400};
-            level->push_back(row);
-        }
-        Informations::LoadedLevel = level;
-        Informations::LevelBallCount = std::make_shared<BallCounts>(1, 213);
-        Informations::CurrentLevelInt = 1;
         Informations::LatestLevel = 1;
-        game::RegisterPlayScene();
-        eng->StartScene("PlayScene");
-        eng->RunFrame();
-        auto* manager =
-            engine::GameObject::Find("PlaySceneManager")->GetComponent<game::PlaySceneManager>();
+        const auto cell = [](int i, int x) {
+            return x % 2 == i % 2 ? std::array<int32_t, 2>{1, 400} : std::array<int32_t, 2>{};
+        };
+        auto* manager = OpenBoard(*eng, 9, cell, 1, 213);
         const engine::Vec2 aim = game::AimPlayer::PointerFor(*manager, 70);
         engine::Input::InjectPointer(aim, true);
         eng->RunFrames(3);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/BoardBench.h"
 #include "bench/FullHdEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -30,20 +31,8 @@ struct WorstFrame {
         Informations::ResetToProcessStart();
         Informations::SoundOn = true;
         // 13 rows of nine tough blocks; 214 in the ball-count file plays as 201 balls.
-        auto level = std::make_shared<LevelQueue>();
-        for (int i = 0; i < 13; ++i) {
-            LevelRow row{};
-            for (int x = 0; x < 9; ++x) row[x] = {1, 1'000'000};
-            level->push_back(row);
-        }
-        Informations::LoadedLevel = level;
-        Informations::LevelBallCount = std::make_shared<BallCounts>(1, 214);
-        Informations::CurrentLevelInt = 1;
-        game::RegisterPlayScene();
-        engine->StartScene("PlayScene");
-        engine->RunFrame();
-        manager =
-            engine::GameObject::Find("PlaySceneManager")->GetComponent<game::PlaySceneManager>();
+        const auto cell = [](int, int) { return std::array<int32_t, 2>{1, 1'000'000}; };
+        manager = OpenBoard(*engine, 13, cell, 1, 214);
         // Three advances bring rows 1..12 down full; row 0 stays free for the launch.
         for (int i = 0; i < 3; ++i) manager->StartNextRound();
         engine->RunFrames(40);

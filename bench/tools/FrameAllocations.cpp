@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BoardBench.h"
 #include "bench/FullHdEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
@@ -188,20 +189,10 @@ struct Play {
         Informations::LatestLevel = 1;
         Informations::RewardedAdReady = true;
         Informations::GetGoldReady = true;
-        auto level = std::make_shared<LevelQueue>();
-        for (int i = 0; i < 12; ++i) {
-            LevelRow r{};
-            for (int x = 0; x < 9; ++x) r[x] = {x % 3 == 0 ? 2 + (i % 3) : 1, 30 + i};
-            level->push_back(r);
-        }
-        Informations::LoadedLevel = level;
-        Informations::LevelBallCount = std::make_shared<BallCounts>(3, 60);
-        Informations::CurrentLevelInt = 1;
-        game::RegisterPlayScene();
-        engine->StartScene("PlayScene");
-        engine->RunFrame();
-        manager =
-            engine::GameObject::Find("PlaySceneManager")->GetComponent<game::PlaySceneManager>();
+        const auto cell = [](int i, int x) {
+            return std::array<int32_t, 2>{x % 3 == 0 ? 2 + (i % 3) : 1, 30 + i};
+        };
+        manager = OpenBoard(*engine, 12, cell, 3, 60);
     }
     engine::Vec2 ScreenAt(float degrees) const {
         engine::Vec3 p = manager->LaunchPoint->transform().position();

@@ -542,11 +542,12 @@ ExactRasters::Hit ExactRasters::AddAsRuns(
 }
 
 void ExactRasters::KeepRunsOnly(Look& look) {
-    const size_t words = raster::RunWords(look.own);
+    const raster::RunLayout layout = raster::LayOutRuns(look.own);
+    const size_t words = layout.words;
     if (words * kShortestMeanRun > 2 * Words(look.own)) return;
     uint32_t* runs = PixelPool::Shared().Take(words);
     if (!runs) return;  // the pixels serve
-    raster::WriteRuns(look.own, runs);
+    raster::WriteRuns(look.own, layout, runs);
     Discard(look.own);
     look.own = {runs, static_cast<int>(words), static_cast<int>(words), 1};  // one row: all
     look.pixels.pixels = nullptr;
@@ -865,7 +866,7 @@ namespace {
 // 8 MB, read once for its opacity, once to count its runs and once to write them, took 6 ms
 // on one thread in the level's first frame.
 constexpr long long kBandedPixels = 512 * 1024;
-constexpr int kMostRowBands = 8;
+constexpr int kMostRowBands = RunLayout::kMostBands;
 
 int RowBands(const PixelImage& image) {
     if (static_cast<long long>(image.width) * image.height < kBandedPixels) return 1;
@@ -898,15 +899,6 @@ size_t RowRuns(const PixelImage& image, int y0, int y1) {
     }
     return runs;
 }
-
-// Each band's runs.
-void BandRuns(const PixelImage& image, int bands, size_t* runs) {
-    RunBands(bands, bands - 1, [&](int b) {
-        int y0, y1;
-        BandRows(image.height, b, bands, y0, y1);
-        runs[b] = RowRuns(image, y0, y1);
-    });
-}
 }  // namespace
 
 bool Opaque(const PixelImage& image) {
@@ -920,28 +912,31 @@ bool Opaque(const PixelImage& image) {
     return std::all_of(opaque, opaque + bands, [](bool o) { return o; });
 }
 
-size_t RunWords(const PixelImage& image) {
-    size_t runs[kMostRowBands];
-    const int bands = RowBands(image);
-    BandRuns(image, bands, runs);
+RunLayout LayOutRuns(const PixelImage& image) {
+    RunLayout layout;
+    layout.bands = RowBands(image);
+    RunBands(layout.bands, layout.bands - 1, [&](int b) {
+        int y0, y1;
+        BandRows(image.height, b, layout.bands, y0, y1);
+        layout.bandRuns[b] = RowRuns(image, y0, y1);
+    });
     size_t all = 0;
-    for (int b = 0; b < bands; ++b) all += runs[b];
-    return static_cast<size_t>(image.height) + 1 + 2 * all;
+    for (int b = 0; b < layout.bands; ++b) all += layout.bandRuns[b];
+    layout.words = static_cast<size_t>(image.height) + 1 + 2 * all;
+    return layout;
 }
 
-void WriteRuns(const PixelImage& image, uint32_t* out) {
-    size_t runs[kMostRowBands];
-    const int bands = RowBands(image);
-    BandRuns(image, bands, runs);
+void WriteRuns(const PixelImage& image, const RunLayout& layout, uint32_t* out) {
+    const int bands = layout.bands;
     // Where each band's runs begin, after the row starts and the bands before it.
     uint32_t first[kMostRowBands];
     uint32_t at = static_cast<uint32_t>(image.height) + 1;
     for (int b = 0; b < bands; ++b) {
         first[b] = at;
-        at += static_cast<uint32_t>(2 * runs[b]);
+        at += static_cast<uint32_t>(2 * layout.bandRuns[b]);
     }
     out[image.height] = at;
-    auto write = [&](int b) {
+    RunBands(bands, bands - 1, [&](int b) {
         int y0, y1;
         BandRows(image.height, b, bands, y0, y1);
         uint32_t next = first[b];
@@ -952,8 +947,7 @@ void WriteRuns(const PixelImage& image, uint32_t* out) {
                 out[next++] = end;
             });
         }
-    };
-    RunBands(bands, bands - 1, write);
+    });
 }
 
 bool Spans(const PixelImage& image, PixelSpans& spans) {

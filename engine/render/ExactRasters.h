@@ -266,10 +266,17 @@ void StretchRows(const PixelImage& src, int sx, int sy, int sw, int sh, const Pi
                  int firstRow, int dx, int dy, int dw, int dh);
 void Mirror(const PixelImage& image, bool horizontal, bool vertical);
 bool Opaque(const PixelImage& image);
-// The words the picture takes kept as runs of one colour in each row (PixelView::runs), and
-// those words, written into `out`.
-size_t RunWords(const PixelImage& image);
-void WriteRuns(const PixelImage& image, uint32_t* out);
+// How the picture is kept as runs of one colour in each row (PixelView::runs): the words it
+// takes, and the runs of each band of rows it is counted and written in.
+struct RunLayout {
+    static constexpr int kMostBands = 8;
+    size_t words = 0;
+    int bands = 1;
+    size_t bandRuns[kMostBands] = {};
+};
+RunLayout LayOutRuns(const PixelImage& image);
+// Its runs, `layout.words` of them, written into `out`.
+void WriteRuns(const PixelImage& image, const RunLayout& layout, uint32_t* out);
 // The parts of a large, mostly clear picture that hold anything, as few rectangles of whole
 // tiles, into `out`; false when copying it whole costs about the same.
 bool Spans(const PixelImage& image, PixelSpans& out);

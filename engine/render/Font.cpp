@@ -187,8 +187,8 @@ bool BakesColour(Library& lib, uint32_t tint) {
     return true;
 }
 
-// True while a stretched size has been drawn in no frame before this one.
-bool FirstSight(Library& lib, const CopyKey& key) {
+// True while a stretched size has not settled: first seen fewer than kSettledCopyFrames ago.
+bool Unsettled(Library& lib, const CopyKey& key) {
     static_assert(kSeenCopies == 256);
     SeenCopy& seen = lib.seenCopies[Spread(key, 8)];
     if (seen.frame >= 0 && seen.key == key)
@@ -297,7 +297,7 @@ void Font::DrawGlyph(SpriteBatch& batch, int page, Vec2 uv0, Vec2 uv1, Vec2 tl, 
             // Text popping in passes through a new size each frame: a size not seen settled
             // (see SeenCopy) is stretched into a scratch copy (the same bytes) and copied from
             // there.
-            if (!it && FirstSight(lib, key)) {
+            if (!it && Unsettled(lib, key)) {
                 const size_t words = static_cast<size_t>(d.w) * d.h;
                 // Room for a large glyph at once: growing it size by size would allocate in
                 // play.

@@ -212,6 +212,12 @@ inline uint32_t KeptUnder(uint32_t c, uint32_t keep, uint32_t d) {
            ((c & 0xFF) + keep * (d & 0xFF) / 255);
 }
 
+// A pixel's channels multiplied by the tint's bytes, divided by 255.
+inline uint32_t TintedPixel(uint32_t p, const Tint& t) {
+    return ((p >> 24) * t.a / 255) << 24 | (((p >> 16) & 0xFF) * t.r / 255) << 16 |
+           (((p >> 8) & 0xFF) * t.g / 255) << 8 | (p & 0xFF) * t.b / 255;
+}
+
 #if NV_BLEND_SSE2
 // The same sums several pixels at a time, each channel in a 16-bit lane. Every product is of a
 // byte and at most 256, so 16 bits hold it, and every division by 255 is of at most 255 x 255:
@@ -497,11 +503,7 @@ void TintPixels(uint32_t* px, int n, const Tint& t) {
         _mm_storeu_si128(at, _mm_packus_epi16(tinted(_mm_unpacklo_epi8(p, zero)),
                                               tinted(_mm_unpackhi_epi8(p, zero))));
     }
-    for (; x < n; ++x) {
-        const uint32_t p = px[x];
-        px[x] = ((p >> 24) * t.a / 255) << 24 | (((p >> 16) & 0xFF) * t.r / 255) << 16 |
-                (((p >> 8) & 0xFF) * t.g / 255) << 8 | (p & 0xFF) * t.b / 255;
-    }
+    for (; x < n; ++x) px[x] = TintedPixel(px[x], t);
 }
 #else
 void SpanOver(uint32_t c, uint32_t keep, uint32_t* out, int n) {
@@ -509,11 +511,7 @@ void SpanOver(uint32_t c, uint32_t keep, uint32_t* out, int n) {
 }
 
 void TintPixels(uint32_t* px, int n, const Tint& t) {
-    for (int x = 0; x < n; ++x) {
-        const uint32_t p = px[x];
-        px[x] = ((p >> 24) * t.a / 255) << 24 | (((p >> 16) & 0xFF) * t.r / 255) << 16 |
-                (((p >> 8) & 0xFF) * t.g / 255) << 8 | (p & 0xFF) * t.b / 255;
-    }
+    for (int x = 0; x < n; ++x) px[x] = TintedPixel(px[x], t);
 }
 
 void TintedRow(const uint32_t* row, int w, const Tint& t, uint32_t* out) {

@@ -11,10 +11,6 @@
 #include "engine/core/BandWorkers.h"
 #include "engine/core/PixelMemory.h"
 
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-#define NV_RASTER_THREADS 1
-#endif
-
 // NanoSVG built as SDL_image builds it (IMG_svg.c): the same C runtime calls through SDL, so
 // the same bytes come out.
 #define free SDL_free
@@ -93,18 +89,11 @@ namespace {
 constexpr int kMaxBands = 8;
 
 int BandCount(int width, int height) {
-#ifdef NV_RASTER_THREADS
     // A band is worth a helper from about this many pixels: below, handing it over costs
-    // more than it saves.
+    // more than it saves. One band where there are no helpers (the browser).
     constexpr long long kPixelsPerBand = 64 * 1024;
-    const int cores = UsableCores();
     const long long bands = static_cast<long long>(width) * height / kPixelsPerBand;
-    return static_cast<int>(std::clamp<long long>(bands, 1, std::min(cores, kMaxBands)));
-#else
-    (void)width;
-    (void)height;
-    return 1;
-#endif
+    return static_cast<int>(std::clamp<long long>(bands, 1, std::min(UsableCores(), kMaxBands)));
 }
 
 // Runs work(band) for every band, on this thread and the kept helpers; returns once all are

@@ -488,8 +488,9 @@ TEST(OwnCopyTest, ALookKeptAsRunsDrawsAsItsPixels) {
             ground[y * kW + x] = colour;
         }
     const PixelImage image{ground.data(), kW, kW, kH};
-    std::vector<uint32_t> runs(raster::RunWords(image));
-    raster::WriteRuns(image, runs.data());
+    const raster::RunLayout layout = raster::LayOutRuns(image);
+    std::vector<uint32_t> runs(layout.words);
+    raster::WriteRuns(image, layout, runs.data());
     PixelView asRuns{nullptr, 0, kW, kH, true, 1};
     asRuns.runs = runs.data();
     const PixelView asPixels{ground.data(), kW, kW, kH, true, 1};
@@ -502,8 +503,9 @@ TEST(OwnCopyTest, ALookKeptAsRunsDrawsAsItsPixels) {
             card[y * kW + x] = (x < 3 || x >= kW - 3 ? 0x40u << 24 : 0xC0u << 24) |
                                (static_cast<uint32_t>(y * 15) << 8) | 0x3060;
     const PixelImage cardImage{card.data(), kW, kW, 16};
-    std::vector<uint32_t> cardRuns(raster::RunWords(cardImage));
-    raster::WriteRuns(cardImage, cardRuns.data());
+    const raster::RunLayout cardLayout = raster::LayOutRuns(cardImage);
+    std::vector<uint32_t> cardRuns(cardLayout.words);
+    raster::WriteRuns(cardImage, cardLayout, cardRuns.data());
     PixelView cardAsRuns{nullptr, 0, kW, 16, false, 3};
     cardAsRuns.runs = cardRuns.data();
     const PixelView cardAsPixels{card.data(), kW, kW, 16, false, 3};
