@@ -365,8 +365,7 @@ PixelImage ExactRasters::ShrinkInPlace(PixelImage& room, int width, int height) 
     return out;
 }
 
-ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool brief,
-                                    bool asRuns) {
+ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool brief, Keep keep) {
     SDL_Renderer* r = RenderDevice::renderer();
     if (!r || !room) {
         Discard(room);
@@ -400,17 +399,19 @@ ExactRasters::Hit ExactRasters::Add(const RasterKey& key, PixelImage& room, bool
         look.renderer = RenderDevice::rendererVersion();
     }
     const bool ownsRoom = static_cast<bool>(look.own);
-    const Hit hit = Insert(look, key, room, brief, asRuns);
+    const Hit hit = Insert(look, key, room, brief, keep);
     if (!ownsRoom) Discard(room);
     room = {};
     return hit;
 }
 
 ExactRasters::Hit ExactRasters::Insert(Look& look, const RasterKey& key, const PixelImage& room,
-                                       bool brief, bool asRuns) {
-    // The parts worth copying of a large, mostly clear look, whichever way it is drawn.
+                                       bool brief, Keep keep) {
+    // The parts worth copying of a large, mostly clear look, whichever way it is drawn, or of
+    // a turned one the engine copies (its parts' own pixels are all it keeps).
     static PixelSpans spans;  // kept: finding them allocates nothing once warm
-    if (raster::Spans(room, spans)) {
+    if (raster::Spans(room, spans) ||
+        (keep == Keep::Rows && look.own && raster::RowSpans(room, spans))) {
         look.spanWords = (spans.size() * sizeof(PixelSpan) + 3) / 4;
         look.spans = reinterpret_cast<PixelSpan*>(PixelPool::Shared().Take(look.spanWords));
         if (look.spans) {
@@ -420,7 +421,7 @@ ExactRasters::Hit ExactRasters::Insert(Look& look, const RasterKey& key, const P
         } else {
             look.spanWords = 0;
         }
-    } else if (asRuns && look.own && look.bytes > kSmallBytes) {
+    } else if (keep == Keep::Runs && look.own && look.bytes > kSmallBytes) {
         KeepRunsOnly(look);
     }
     return Store(look, key, brief);
@@ -455,7 +456,7 @@ ExactRasters::Hit ExactRasters::AddShared(const RasterKey& key, const RasterKey&
     look.pixels = {base.pixels, base.pitch,           base.width,
                    base.height, raster::Opaque(base), NewPixelsId()};
     // Its parts found in the base's pixels, which stay the base's.
-    return Insert(look, key, base, brief, true);
+    return Insert(look, key, base, brief, Keep::Runs);
 }
 
 void ExactRasters::KeepSpansOnly(Look& look, const PixelImage& room) {
@@ -994,6 +995,50 @@ bool Spans(const PixelImage& image, PixelSpans& spans) {
         std::swap(previous, runs);
     }
     if (!WorthParts(covered, width, height)) {
+        spans.clear();
+        return false;
+    }
+    return true;
+}
+
+bool RowSpans(const PixelImage& image, PixelSpans& spans) {
+    spans.clear();
+    // A part costs its 32 bytes, eight pixels' worth: a row joins the band above when the
+    // band widened to take it holds no more than the two kept apart.
+    constexpr long long kPartCost = sizeof(PixelSpan) / 4;
+    long long kept = 0;
+    PixelSpan band;
+    auto close = [&] {
+        if (band.h == 0) return;
+        spans.push_back(band);
+        kept += static_cast<long long>(band.w) * band.h + kPartCost;
+        band.h = 0;
+    };
+    for (int y = 0; y < image.height; ++y) {
+        const uint32_t* row = image.Row(y);
+        int x0 = 0, x1 = image.width;
+        while (x0 < x1 && !(row[x0] >> 24)) ++x0;
+        while (x1 > x0 && !(row[x1 - 1] >> 24)) --x1;
+        if (x0 == x1) {
+            close();
+            continue;
+        }
+        if (band.h > 0) {
+            const int u0 = std::min(x0, band.x), u1 = std::max(x1, band.x + band.w);
+            const long long joined = static_cast<long long>(u1 - u0) * (band.h + 1);
+            const long long apart = static_cast<long long>(band.w) * band.h + (x1 - x0) + kPartCost;
+            if (joined <= apart) {
+                band.x = u0;
+                band.w = u1 - u0;
+                ++band.h;
+                continue;
+            }
+            close();
+        }
+        band = {x0, y, x1 - x0, 1};
+    }
+    close();
+    if (spans.empty() || kept * 2 > static_cast<long long>(image.width) * image.height) {
         spans.clear();
         return false;
     }

@@ -104,9 +104,13 @@ class ExactRasters {
     // `brief`: a look cheap to make again that comes in many variants (a streak at each
     // angle, a copy of a kept base in a passing colour) goes half a second after its last use,
     // so they do not pile up.
-    // `asRuns`: a large look of few colours a row may be kept as its runs (a look to stretch
-    // is read pixel by pixel: not it).
-    Hit Add(const RasterKey& key, PixelImage& room, bool brief = false, bool asRuns = true);
+    // `keep`: how else than its pixels the look may be kept where the engine copies it.
+    enum class Keep {
+        Runs,    // a large look of few colours a row, as its runs
+        Pixels,  // a look to stretch is read pixel by pixel: its pixels only
+        Rows,    // a turned thin picture (a streak), mostly clear: each band of rows' drawn part
+    };
+    Hit Add(const RasterKey& key, PixelImage& room, bool brief = false, Keep keep = Keep::Runs);
     // A large look made a band of rows at a time straight into its runs, where the engine
     // writes the frame (a panel's card: its whole pixels would stand beside its runs for a
     // frame). `draw(band, firstRow)` fills the cleared band with the look's rows from firstRow
@@ -171,7 +175,7 @@ class ExactRasters {
     void DropStale();
     // Finds the parts worth copying in the look's pixels (`room`) and stores the look; a look
     // that owns them keeps only those parts, or its runs.
-    Hit Insert(Look& look, const RasterKey& key, const PixelImage& room, bool brief, bool asRuns);
+    Hit Insert(Look& look, const RasterKey& key, const PixelImage& room, bool brief, Keep keep);
     Hit Store(Look& look, const RasterKey& key, bool brief);
     // Keeps only the spans' pixels of an own look: a frame round the board is mostly clear.
     void KeepSpansOnly(Look& look, const PixelImage& room);
@@ -280,6 +284,10 @@ void WriteRuns(const PixelImage& image, const RunLayout& layout, uint32_t* out);
 // The parts of a large, mostly clear picture that hold anything, as few rectangles of whole
 // tiles, into `out`; false when copying it whole costs about the same.
 bool Spans(const PixelImage& image, PixelSpans& out);
+// The parts of a small picture that hold anything, as bands of rows each cut to the columns
+// its rows draw (a streak turned across its box leaves three quarters of it clear), into
+// `out`; false when they would keep more than half its pixels.
+bool RowSpans(const PixelImage& image, PixelSpans& out);
 }  // namespace raster
 
 }  // namespace engine

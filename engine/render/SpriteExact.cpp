@@ -282,7 +282,8 @@ Sprite::ExactLook Sprite::ScaledSource(float pixelWidth, float pixelHeight) {
     if (!room) return {};
     lastRasterWidth_ = w;
     looks.ForgetUnused(kScaledSource);
-    return Made(looks.Add({w, h, 0, kScaledSource, {}}, room, false, false), false);
+    return Made(looks.Add({w, h, 0, kScaledSource, {}}, room, false, ExactRasters::Keep::Pixels),
+                false);
 }
 
 Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Color tint) {
@@ -374,7 +375,8 @@ Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Colo
     if (!turned) return {};
     raster::Rotate(source, angle, turned);
     raster::Tint(turned, key.tint);
-    return Made(looks.Add(key, turned, true), key.tint == TintBytes(tint));
+    return Made(looks.Add(key, turned, true, ExactRasters::Keep::Rows),
+                key.tint == TintBytes(tint));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -167,6 +168,78 @@ TEST_F(LookStoreTest, ALargeLookOfFewColoursARowKeepsOnlyItsRuns) {
                 ASSERT_TRUE(std::equal(row.begin(), row.begin() + n,
                                        want.begin() + static_cast<long>(y) * kW + x))
                     << "row " << y << " from " << x;
+            }
+        }
+    }
+}
+
+// A turned streak leaves most of its box clear: it keeps only bands of rows cut to what they
+// draw, and those hold every pixel that is not clear, each once and as it was. A round face
+// fills its box too well to be cut, and nothing of a look kept whole is cut.
+TEST_F(LookStoreTest, ATurnedStreakKeepsOnlyTheDrawnPartOfItsRows) {
+    struct Case {
+        const char* name;
+        float degrees;  // the streak's turn; below 0: a disc
+        bool stray;     // one faint pixel far out in a corner
+        ExactRasters::Keep keep;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"streak at 30 degrees", 30, false, ExactRasters::Keep::Rows, true},
+        {"streak at 45 degrees, a stray pixel", 45, true, ExactRasters::Keep::Rows, true},
+        {"streak at 80 degrees", 80, false, ExactRasters::Keep::Rows, true},
+        {"disc", -1, false, ExactRasters::Keep::Rows, false},
+        {"streak kept whole when not asked", 30, false, ExactRasters::Keep::Runs, false},
+    };
+    constexpr int kW = 90, kH = 80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExactRasters looks;
+        PixelImage room = looks.Room(kW, kH);
+        ASSERT_TRUE(room);
+        std::vector<uint32_t> want(static_cast<size_t>(kW) * kH);
+        const float a = c.degrees * 3.14159265f / 180, ux = std::cos(a), uy = std::sin(a);
+        uint32_t seed = 12345;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const float dx = x - kW / 2.0f, dy = y - kH / 2.0f;
+                const bool in = c.degrees < 0 ? dx * dx + dy * dy < 38 * 38
+                                              : std::fabs(dx * ux + dy * uy) < 36 &&
+                                                    std::fabs(dy * ux - dx * uy) < 9;
+                // Outside, clear with a colour left in it; inside, any alpha from 1 up.
+                const uint32_t p =
+                    in ? (seed >> 24 | 1) << 24 | (seed & 0xFFFFFF) : seed & 0xFFFFFF;
+                room.Row(y)[x] = p;
+                want[static_cast<size_t>(y) * kW + x] = p;
+            }
+        if (c.stray) room.Row(2)[kW - 3] = want[2 * kW + kW - 3] = 0x01102030u;
+        const ExactRasters::Hit hit = looks.Add(Key(1), room, true, c.keep);
+        ASSERT_TRUE(hit.pixels);
+        ASSERT_EQ(hit.spans != nullptr, c.cut);
+        if (!c.cut) {
+            EXPECT_EQ(looks.bytes(), want.size() * 4);
+            continue;
+        }
+        EXPECT_LE(looks.bytes(), want.size() * 4 / 2);
+        std::vector<int> times(want.size(), 0);
+        for (int i = 0; i < hit.spanCount; ++i) {
+            const PixelSpan& s = hit.spans[i];
+            ASSERT_TRUE(s.pixels);
+            ASSERT_TRUE(s.x >= 0 && s.y >= 0 && s.x + s.w <= kW && s.y + s.h <= kH);
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x) {
+                    const size_t at = static_cast<size_t>(s.y + y) * kW + s.x + x;
+                    ++times[at];
+                    if (want[at] >> 24) {
+                        EXPECT_EQ(s.pixels[y * s.w + x], want[at]);
+                    }
+                }
+        }
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_LE(times[i], 1) << "pixel " << i << " kept twice";
+            if (want[i] >> 24) {
+                EXPECT_EQ(times[i], 1) << "pixel " << i << " lost";
             }
         }
     }
