@@ -412,14 +412,17 @@ ExactRasters::Hit ExactRasters::Insert(Look& look, const RasterKey& key, const P
     static PixelSpans spans;  // kept: finding them allocates nothing once warm
     if (raster::Spans(room, spans) ||
         (keep == Keep::Rows && look.own && raster::RowSpans(room, spans))) {
-        look.spanWords = (spans.size() * sizeof(PixelSpan) + 3) / 4;
-        look.spans = reinterpret_cast<PixelSpan*>(PixelPool::Shared().Take(look.spanWords));
-        if (look.spans) {
-            std::copy(spans.begin(), spans.end(), look.spans);
-            look.spanCount = static_cast<int>(spans.size());
-            if (look.own) KeepSpansOnly(look, room);
+        if (look.own) {
+            KeepSpansOnly(look, room, spans);
         } else {
-            look.spanWords = 0;
+            look.spanWords = (spans.size() * sizeof(PixelSpan) + 3) / 4;
+            look.spans = reinterpret_cast<PixelSpan*>(PixelPool::Shared().Take(look.spanWords));
+            if (look.spans) {
+                std::copy(spans.begin(), spans.end(), look.spans);
+                look.spanCount = static_cast<int>(spans.size());
+            } else {
+                look.spanWords = 0;
+            }
         }
     } else if (keep == Keep::Runs && look.own && look.bytes > kSmallBytes) {
         KeepRunsOnly(look);
@@ -459,22 +462,28 @@ ExactRasters::Hit ExactRasters::AddShared(const RasterKey& key, const RasterKey&
     return Insert(look, key, base, brief, Keep::Runs);
 }
 
-void ExactRasters::KeepSpansOnly(Look& look, const PixelImage& room) {
-    size_t words = 0;
-    for (int i = 0; i < look.spanCount; ++i)
-        words += static_cast<size_t>(look.spans[i].w) * look.spans[i].h;
-    uint32_t* parts = PixelPool::Shared().Take(words);
-    if (!parts) return;  // the whole look serves
-    uint32_t* at = parts;
-    for (int i = 0; i < look.spanCount; ++i) {
-        PixelSpan& s = look.spans[i];
-        for (int y = 0; y < s.h; ++y, at += s.w) std::copy_n(room.Row(s.y + y) + s.x, s.w, at);
-        s.pixels = at - static_cast<size_t>(s.w) * s.h;
+void ExactRasters::KeepSpansOnly(Look& look, const PixelImage& room, const PixelSpans& spans) {
+    // The parts' records and their pixels in one block: a volley's streaks come and go by the
+    // hundred, and each block given back keeps a page of its own until it serves again.
+    const size_t recordWords = (spans.size() * sizeof(PixelSpan) + 3) / 4;
+    size_t words = recordWords;
+    for (const PixelSpan& s : spans) words += static_cast<size_t>(s.w) * s.h;
+    uint32_t* block = PixelPool::Shared().Take(words);
+    if (!block) return;  // the whole look serves
+    auto* records = reinterpret_cast<PixelSpan*>(block);
+    std::copy(spans.begin(), spans.end(), records);
+    uint32_t* at = block + recordWords;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        PixelSpan& s = records[i];
+        s.pixels = at;
         s.id = NewPixelsId();
+        for (int y = 0; y < s.h; ++y, at += s.w) std::copy_n(room.Row(s.y + y) + s.x, s.w, at);
     }
-    Discard(look.own);
-    look.own = {parts, static_cast<int>(words), static_cast<int>(words), 1};  // one row: all
-    look.pixels.pixels = parts;
+    Discard(look.own);  // the block is all it keeps, given back as its parts
+    look.spans = records;
+    look.spanCount = static_cast<int>(spans.size());
+    look.spanWords = words;
+    look.pixels.pixels = block + recordWords;
     look.pixels.pitch = 0;
     look.bytes = words * 4;
 }

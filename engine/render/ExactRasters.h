@@ -163,7 +163,9 @@ class ExactRasters {
         PixelImage own;              // pixels from the pool
         bool keepLong = false;       // stays as long as a small look
         bool brief = false;          // goes half a second after its last use
-        PixelSpan* spans = nullptr;  // from the pool too, `spanWords` words
+        // From the pool too, `spanWords` words: with its parts' pixels after them when it keeps
+        // only those (its `own` is then empty).
+        PixelSpan* spans = nullptr;
         int spanCount = 0;
         size_t spanWords = 0;
         PixelView pixels;
@@ -177,8 +179,9 @@ class ExactRasters {
     // that owns them keeps only those parts, or its runs.
     Hit Insert(Look& look, const RasterKey& key, const PixelImage& room, bool brief, Keep keep);
     Hit Store(Look& look, const RasterKey& key, bool brief);
-    // Keeps only the spans' pixels of an own look: a frame round the board is mostly clear.
-    void KeepSpansOnly(Look& look, const PixelImage& room);
+    // Keeps only the spans' pixels of an own look (a frame round the board is mostly clear),
+    // with the spans; when there is no memory for them, the whole look.
+    void KeepSpansOnly(Look& look, const PixelImage& room, const PixelSpans& spans);
     // Keeps a large own look as runs of one colour (see PixelView::runs) when its rows are few
     // of them: a backdrop's gradient is 8 MB of pixels at full HD, 0.3 MB of runs; a panel
     // card, see-through at its rounded edges only, 3.6 MB of pixels.

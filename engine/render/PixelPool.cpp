@@ -43,15 +43,16 @@ bool Pooled(int c) {
 
 // A free block's whole pages after the one holding its link go back to the system (they read
 // as zeros when the block is next used): looks of a size no longer made (the streaks of the
-// last volley's angles) would otherwise keep theirs for good. Small blocks keep theirs: the
-// call costs more than the page or two it would give.
+// last volley's angles, a couple of hundred blocks of a few pages each, kept as the drawn part
+// of their rows) would otherwise keep theirs for good. A page's call costs a microsecond or
+// two, and its fault as much again when the block serves next.
 void ReturnPages(void* block, size_t bytes) {
 #if defined(__linux__)
     static const uintptr_t page = static_cast<uintptr_t>(std::max(4096L, sysconf(_SC_PAGESIZE)));
     const uintptr_t start = reinterpret_cast<uintptr_t>(block);
     const uintptr_t from = (start + page) & ~(page - 1);
     const uintptr_t to = (start + bytes) & ~(page - 1);
-    if (to >= from + 2 * page) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 #else
     (void)block;
     (void)bytes;

@@ -2,6 +2,11 @@
 // them every few frames, so both are reused in place. These check that reuse loses nothing.
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -43,6 +48,28 @@ TEST(PixelPoolTest, BlocksNeverOverlapAndAGivenBackBlockServesItsSizeAgain) {
     EXPECT_EQ(again, held[201].block);
     pool.Give(again, held[201].words);
 }
+
+#if defined(__linux__)
+// A block of two pages given back keeps only the page that holds its link: a volley's couple
+// of hundred streaks, a few pages each, would otherwise stay in memory once the volley ends.
+TEST(PixelPoolTest, AGivenBackBlockOfTwoPagesKeepsOnlyThePageOfItsLink) {
+    PixelPool& pool = PixelPool::Shared();
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const size_t words = 2 * page / sizeof(uint32_t);
+    uint32_t* block = pool.Take(words);
+    ASSERT_NE(block, nullptr);
+    std::fill(block, block + words, 0xFFu);
+    pool.Give(block, words);
+    // The whole page after the one the block starts in (whichever way it lines up).
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page) & ~(page - 1);
+    unsigned char resident = 1;
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(from), page, &resident), 0);
+    EXPECT_EQ(resident & 1, 0) << "its second page is still held";
+    uint32_t* again = pool.Take(words);
+    EXPECT_EQ(again, block);
+    pool.Give(again, words);
+}
+#endif
 
 // A large block given back serves the next large look of its size down to half of it, its
 // written pixels still there, and goes once two frames have ended without one.
