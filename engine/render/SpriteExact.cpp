@@ -34,8 +34,9 @@ constexpr float kTau = 6.28318531f;
 // large one is rasterised again in the rare case its colour changes.
 constexpr long long kKeptBasePixels = 256 * 256;
 // The untinted pixels kept for a small picture's sizes, at most: a block's hit pulse passes
-// through a dozen (a third of this at full HD), a laser's pop through twenty.
-constexpr size_t kMostSmallSizes = size_t{1} << 20;
+// through a dozen (two thirds of this at full HD), a laser's pop through twenty. An icon
+// breathing (a star on the level-end card, 124 KB a size at full HD) is drawn scaled past it.
+constexpr size_t kMostSmallSizes = size_t{1} << 19;
 // A vector picture drawn at another aspect is rasterised whole and then fitted (a thin beam of
 // a wide picture): a large whole raster up to this size is kept for the next fit.
 constexpr long long kKeptWholeBytes = 2 << 20;

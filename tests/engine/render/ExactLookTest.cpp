@@ -285,7 +285,8 @@ TEST_F(ExactLookTest, AZoomingFrameIsStretchedFromItsPartsOnly) {
 }
 
 // A small picture pulsing keeps a look for each size it passes (a block's hit pulse comes back
-// with every hit), but not for forty: past a megabyte of them it is drawn scaled as it pulses.
+// with every hit), but not for forty: past half a megabyte of them it is drawn scaled as it
+// pulses.
 TEST_F(ExactLookTest, ASmallPicturePulsingThroughManySizesKeepsAFewOfThem) {
     Start(360, 640);  // 32 pixels per unit
     MakeCamera(10);
@@ -303,8 +304,9 @@ TEST_F(ExactLookTest, ASmallPicturePulsingThroughManySizesKeepsAFewOfThem) {
             SCOPED_TRACE(i);
             EXPECT_PIXEL(180, 320, 255, 208, 64);  // the middle, at every size
         }
-    // A megabyte of sizes, and the raster the rest are stretched from: not all thirty (2.4).
-    EXPECT_LT(icon->pixelBytes(), size_t{3} << 19);
+    // Half a megabyte of sizes, and the raster the rest are stretched from: not all thirty
+    // (2.4).
+    EXPECT_LT(icon->pixelBytes(), size_t{3} << 18);
 }
 
 // A large picture flying in (growing, then settling: a level-end card) is not held drawn
