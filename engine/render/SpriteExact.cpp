@@ -303,52 +303,49 @@ Sprite::ExactLook Sprite::ExactSliced(int width, int height, const Slices& s, Co
     if (ExactLook found; FindLook(looks, key, Large(width, height), true, false, found))
         return found;
     if (Large(width, height)) looks.ForgetBriefUnused();
-    const RasterKey baseKey = UntintedKey(key);
-    PixelImage base = looks.FindBase(baseKey);
-    bool kept = static_cast<bool>(base);
-    if (!base) {
-        // The borders come from the picture at its slicing size, the rest stretched.
-        RasterKey sourceKey{s.sourceWidth, s.sourceHeight, 0, kWhole, {}};
-        PixelImage source = looks.FindBase(sourceKey);
-        if (!source) {
-            source = WholeAt(looks, s.sourceWidth, s.sourceHeight);
-            if (!source) return {};
-            looks.AddBase(sourceKey, source);
-        }
-        const int sw = source.width, sh = source.height;
-        // Source cuts: the picture's own border in its source pixels, scaled to the raster.
-        const int sl = static_cast<int>(std::lround(border_.left / width_ * sw));
-        const int sr = static_cast<int>(std::lround(border_.right / width_ * sw));
-        const int st = static_cast<int>(std::lround(border_.top / height_ * sh));
-        const int sb = static_cast<int>(std::lround(border_.bottom / height_ * sh));
-        const int xs[4] = {0, sl, sw - sr, sw}, ys[4] = {0, st, sh - sb, sh};
-        const int xd[4] = {0, s.left, width - s.right, width};
-        const int yd[4] = {0, s.top, height - s.bottom, height};
-        // The rows of the nine slices that fall in `band`, which holds rows firstRow.. .
-        auto slice = [&](const PixelImage& band, int firstRow) {
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i)
-                    raster::StretchRows(source, xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j],
-                                        band, firstRow, xd[i], yd[j], xd[i + 1] - xd[i],
-                                        yd[j + 1] - yd[j]);
-        };
-        // A large card is a few runs a row: made a band at a time, its whole pixels never
-        // stand beside its runs.
-        if (Large(width, height)) {
-            const auto tinted = [&](const PixelImage& band, int firstRow) {
-                slice(band, firstRow);
-                raster::Tint(band, key.tint);
-            };
-            if (const auto hit = looks.AddAsRuns(key, width, height, tinted))
-                return Made(hit, key.tint == TintBytes(tint));
-        }
-        base = looks.Room(width, height);
-        if (!base) return {};
-        for (int y = 0; y < height; ++y) std::fill(base.Row(y), base.Row(y) + width, 0u);
-        slice(base, 0);
-        kept = Keep(looks, baseKey, base);
+    // Its slices are composed again for another colour (a control pressed) from the picture
+    // kept at its slicing size: keeping the composed untinted pixels beside each coloured
+    // look doubled every control's memory (a level-end card's buttons: a megabyte at full HD).
+    // The borders come from the picture at its slicing size, the rest stretched.
+    RasterKey sourceKey{s.sourceWidth, s.sourceHeight, 0, kWhole, {}};
+    PixelImage source = looks.FindBase(sourceKey);
+    if (!source) {
+        source = WholeAt(looks, s.sourceWidth, s.sourceHeight);
+        if (!source) return {};
+        looks.AddBase(sourceKey, source);
     }
-    return Finish(looks, key, base, kept, kept, key.tint == TintBytes(tint));
+    const int sw = source.width, sh = source.height;
+    // Source cuts: the picture's own border in its source pixels, scaled to the raster.
+    const int sl = static_cast<int>(std::lround(border_.left / width_ * sw));
+    const int sr = static_cast<int>(std::lround(border_.right / width_ * sw));
+    const int st = static_cast<int>(std::lround(border_.top / height_ * sh));
+    const int sb = static_cast<int>(std::lround(border_.bottom / height_ * sh));
+    const int xs[4] = {0, sl, sw - sr, sw}, ys[4] = {0, st, sh - sb, sh};
+    const int xd[4] = {0, s.left, width - s.right, width};
+    const int yd[4] = {0, s.top, height - s.bottom, height};
+    // The rows of the nine slices that fall in `band`, which holds rows firstRow.. .
+    auto slice = [&](const PixelImage& band, int firstRow) {
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                raster::StretchRows(source, xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j],
+                                    band, firstRow, xd[i], yd[j], xd[i + 1] - xd[i],
+                                    yd[j + 1] - yd[j]);
+    };
+    // A large card is a few runs a row: made a band at a time, its whole pixels never
+    // stand beside its runs.
+    if (Large(width, height)) {
+        const auto tinted = [&](const PixelImage& band, int firstRow) {
+            slice(band, firstRow);
+            raster::Tint(band, key.tint);
+        };
+        if (const auto hit = looks.AddAsRuns(key, width, height, tinted))
+            return Made(hit, key.tint == TintBytes(tint));
+    }
+    PixelImage room = looks.Room(width, height);
+    if (!room) return {};
+    for (int y = 0; y < height; ++y) std::fill(room.Row(y), room.Row(y) + width, 0u);
+    slice(room, 0);
+    return Finish(looks, key, room, false, false, key.tint == TintBytes(tint));
 }
 
 Sprite::ExactLook Sprite::ExactTurned(int width, int height, float radians, Color tint,
