@@ -232,7 +232,8 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
     const bool large = Large(rasterW, rasterH);
     // A small one pulsing through more sizes than are worth keeping (an icon breathing through
     // forty) is drawn scaled for the sizes past those, as a large one is.
-    const bool scales = large || (looks.baseBytes() > kMostSmallSizes && isVector());
+    const bool pastSizes = !large && looks.baseBytes() > kMostSmallSizes && isVector();
+    const bool scales = large || pastSizes;
     if (ExactLook found; FindLook(looks, key, large, scales, true, found)) return found;
     if (large) looks.ForgetBriefUnused();
     const RasterKey baseKey = UntintedKey(key);
@@ -243,11 +244,13 @@ Sprite::ExactLook Sprite::Exact(int width, int height, Color tint, bool mirrorX,
         if (!base) return {};
         raster::Mirror(base, mirrorX, mirrorY);
         // A picture fitted from its kept whole raster (a thin beam at each width as it fades)
-        // is cheap to fit again: no untinted copy of each width.
-        kept = !large && Keep(looks, baseKey, base);
+        // is cheap to fit again: no untinted copy of each width. Past the sizes worth keeping,
+        // a size it rests at (a breathing icon at each turn) gets a brief look and no more.
+        kept = !large && !pastSizes && Keep(looks, baseKey, base);
     }
     const bool refitted = large && !Large(width, height);
-    return Finish(looks, key, base, kept, kept || refitted, key.tint == TintBytes(tint));
+    return Finish(looks, key, base, kept, kept || refitted || pastSizes,
+                  key.tint == TintBytes(tint));
 }
 
 Sprite::ExactLook Sprite::ExactNear(int width, int height, Color tint, bool mirrorX, bool mirrorY) {

@@ -286,7 +286,7 @@ TEST_F(ExactLookTest, AZoomingFrameIsStretchedFromItsPartsOnly) {
 
 // A small picture pulsing keeps a look for each size it passes (a block's hit pulse comes back
 // with every hit), but not for forty: past half a megabyte of them it is drawn scaled as it
-// pulses.
+// pulses, and the sizes it rests at go soon after.
 TEST_F(ExactLookTest, ASmallPicturePulsingThroughManySizesKeepsAFewOfThem) {
     Start(360, 640);  // 32 pixels per unit
     MakeCamera(10);
@@ -306,7 +306,17 @@ TEST_F(ExactLookTest, ASmallPicturePulsingThroughManySizesKeepsAFewOfThem) {
         }
     // Half a megabyte of sizes, and the raster the rest are stretched from: not all thirty
     // (2.4).
-    EXPECT_LT(icon->pixelBytes(), size_t{3} << 18);
+    const size_t pulsed = icon->pixelBytes();
+    EXPECT_LT(pulsed, size_t{3} << 18);
+    // Past those, a size it rests at (a breathing icon at each turn) is made, but not kept
+    // beside the others once it is left.
+    for (int rest = 0; rest < 6; ++rest) {
+        const float k = 1 + (31 + rest) / 128.0f;  // 159 pixels on: sizes not seen yet
+        r->transform().SetLocalScale({k, k, 1});
+        eng->RunFrames(40);
+        EXPECT_PIXEL(180, 320, 255, 208, 64);
+    }
+    EXPECT_LT(icon->pixelBytes(), pulsed + 2 * 164 * 164 * 4);
 }
 
 // A large picture flying in (growing, then settling: a level-end card) is not held drawn
