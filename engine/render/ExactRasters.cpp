@@ -116,6 +116,13 @@ void ExactRasters::SweepAll() {
             looks->DropStale();
 }
 
+void ExactRasters::ForgetIdle(int64_t frames) {
+    const int64_t now = Time::frameCount;
+    for (ExactRasters* looks : AllLooks())
+        for (size_t i = 0; i < looks->looks_.size(); ++i)
+            if (looks->looks_[i].used && now - looks->looks_[i].lastUse > frames) looks->Forget(i);
+}
+
 void ExactRasters::Release(Look& look) {
     // A texture of a renderer that is gone went with it.
     if (look.texture && RenderDevice::Owns(look.renderer)) SDL_DestroyTexture(look.texture);

@@ -148,6 +148,10 @@ class ExactRasters {
     // Drops the looks gone stale of every picture, drawn this frame or not: a picture no
     // longer drawn (a laser's beam between rounds) would otherwise keep them.
     static void SweepAll();
+    // Drops every picture's looks not used for `frames` frames, their kept pixels too: a scene
+    // done with some of its pictures for a while (a level's board under its end panel: its
+    // beams, streaks and pulses) gives their memory back now rather than as they go stale.
+    static void ForgetIdle(int64_t frames);
     int count() const { return static_cast<int>(live_); }
     size_t baseBytes() const { return baseBytes_; }
     size_t bytes() const { return bytes_; }

@@ -76,6 +76,9 @@ class Sprite {
     // the exact drawn size with the colour multiplied in (see ExactRasters). True on such a
     // renderer.
     static bool DrawsExact();
+    // Every picture not drawn for that long gives up its prepared looks now (see
+    // ExactRasters::ForgetIdle): for a scene that leaves part of what it drew for a while.
+    static void ForgetIdleLooks(float seconds);
     struct ExactLook {
         SDL_Texture* texture = nullptr;  // a look SDL draws
         PixelView pixels;                // or one the engine copies itself

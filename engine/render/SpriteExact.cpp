@@ -119,6 +119,11 @@ bool Sprite::DrawsExact() {
     return RenderDevice::drawsOnProcessor();
 }
 
+void Sprite::ForgetIdleLooks(float seconds) {
+    // Frames at the 60 a second the looks' ages are counted in.
+    ExactRasters::ForgetIdle(static_cast<int64_t>(std::lround(seconds * 60)));
+}
+
 void Sprite::ExpectColourChanges() {
     colourChanges_ = true;
     if (exact_) exact_->ExpectColourChanges();

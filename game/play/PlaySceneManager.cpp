@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,11 @@ namespace game {
 
 using engine::GameObject;
 using engine::Vec3;
+
+namespace {
+// A level-end panel has flown in and settled by then (its longest intro is 0.9 s).
+constexpr float kPanelSettled = 1.0f;
+}  // namespace
 
 void PlaySceneManager::Show(GameObject* object, bool show) {
     if (object) object->SetActive(show);
@@ -204,6 +210,12 @@ engine::Routine PlaySceneManager::ResetCanLaunch() {
     CanLaunch = true;
 }
 
+engine::Routine PlaySceneManager::ForgetBoardLooks() {
+    // The panel's own pictures are drawn throughout; the board's were last drawn before it.
+    co_await engine::Wait(kPanelSettled);
+    engine::Sprite::ForgetIdleLooks(kPanelSettled);
+}
+
 void PlaySceneManager::PlayerWon() {
     if (levelEnded_) return;  // reported once per level end
     // The level just played stays the current level while the success panel shows, so a
@@ -231,6 +243,7 @@ void PlaySceneManager::PlayerWon() {
     UIOpen = true;
     CancelAim();
     Show(SuccessContainer, true);
+    StartCoroutine(ForgetBoardLooks());
     PlayEffect(AudioClipWin);
     if (PlayScene_Animator) PlayScene_Animator->SetInteger("CurrentScreen", 1);
     SaveResult("won");
@@ -255,6 +268,7 @@ engine::Routine PlaySceneManager::ShowFailPanel() {
     co_await engine::Wait(LossRevealTime);
     failPanel_ = {};
     Show(FailContainer, true);
+    StartCoroutine(ForgetBoardLooks());
     if (PlayScene_Animator) PlayScene_Animator->SetInteger("CurrentScreen", 2);
 }
 

@@ -212,6 +212,9 @@ class PlaySceneManager : public engine::Component {
     void PrepareUI();
     void ResetForRoundStart();
     engine::Routine ResetCanLaunch();
+    // Once a level-end panel has come in, the board's pictures it covers (beams, streaks,
+    // pulses) give back their prepared looks: they are not drawn again before the next board.
+    engine::Routine ForgetBoardLooks();
     engine::Routine ShowFailPanel();
     void KeepPlaying();
     // aiming

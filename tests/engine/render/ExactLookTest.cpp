@@ -149,6 +149,28 @@ TEST_F(ExactLookTest, LooksOfAPictureNoLongerDrawnAreDropped) {
     EXPECT_EQ(frame->exactLookCount(), 0);
 }
 
+// A scene done with some pictures for a while (a board under its end panel) has every picture
+// not drawn lately give up its looks at once, kept pixels too; one drawn all along keeps its.
+TEST_F(ExactLookTest, PicturesNotDrawnLatelyGiveUpTheirLooksWhenAsked) {
+    SpriteRef idle = RedFrame(), drawn = Card();
+    ASSERT_TRUE(idle && drawn);
+    auto* gone = Quad({0, 0}, {4, 6}, {1, 0.5f, 1, 1}, idle);  // small: kept half a minute
+    Quad({0, 0}, {3, 3}, {0.5f, 1, 1, 1}, drawn);
+    eng->RunFrames(3);
+    gone->gameObject().SetActive(false);
+    eng->RunFrames(70);
+    EXPECT_GE(idle->exactLookCount(), 1);  // its untinted pixels: not stale yet
+    Sprite::ForgetIdleLooks(1.0f);
+    EXPECT_EQ(idle->exactLookCount(), 0);
+    EXPECT_EQ(idle->exactLookBytes(), 0u);
+    // The one drawn keeps the look it is drawn with (its untinted pixels, unused, may go).
+    const int drawnLooks = drawn->exactLookCount();
+    EXPECT_GE(drawnLooks, 1);
+    eng->RunFrame();
+    EXPECT_EQ(drawn->exactLookCount(), drawnLooks);  // not made again
+    EXPECT_PIXEL(90, 160, 128, 255, 255);
+}
+
 // A sliced control pulsing in size (a pixel a frame) gets no look for each size it passes
 // through: once its size is seen changing it is drawn scaled (as a large panel popping in),
 // and once it rests it gets its look again.
