@@ -211,7 +211,10 @@ engine::Routine PlaySceneManager::ResetCanLaunch() {
 }
 
 engine::Routine PlaySceneManager::ForgetBoardLooks() {
-    // The panel's own pictures are drawn throughout; the board's were last drawn before it.
+    // What the board drew a while before its end (a laser's beam) goes as the panel comes in,
+    // to make room for the panel's own pictures; what it drew until the end (the streaks of
+    // the last balls), once the panel has settled. The panel's pictures are drawn throughout.
+    engine::Sprite::ForgetIdleLooks(kPanelSettled);
     co_await engine::Wait(kPanelSettled);
     engine::Sprite::ForgetIdleLooks(kPanelSettled);
 }
