@@ -32,6 +32,8 @@ using engine::Vec3;
 namespace {
 // A level-end panel has flown in and settled by then (its longest intro is 0.9 s).
 constexpr float kPanelSettled = 1.0f;
+// The board's controls hidden through the last volley are drawn again by then.
+constexpr float kControlsBack = 0.1f;
 }  // namespace
 
 void PlaySceneManager::Show(GameObject* object, bool show) {
@@ -212,10 +214,12 @@ engine::Routine PlaySceneManager::ResetCanLaunch() {
 
 engine::Routine PlaySceneManager::ForgetBoardLooks() {
     // What the board drew a while before its end (a laser's beam) goes as the panel comes in,
-    // to make room for the panel's own pictures; what it drew until the end (the streaks of
-    // the last balls), once the panel has settled. The panel's pictures are drawn throughout.
+    // to make room for the panel's own pictures, once the controls the last volley hid are
+    // drawn again (a few frames); what it drew until the end (the streaks of the last balls),
+    // once the panel has settled. The panel's pictures are drawn throughout.
+    co_await engine::Wait(kControlsBack);
     engine::Sprite::ForgetIdleLooks(kPanelSettled);
-    co_await engine::Wait(kPanelSettled);
+    co_await engine::Wait(kPanelSettled - kControlsBack);
     engine::Sprite::ForgetIdleLooks(kPanelSettled);
 }
 

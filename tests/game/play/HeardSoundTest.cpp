@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
@@ -24,7 +26,10 @@ namespace {
 
 // The loudest sample the device was given in the 0.4 s of real time after a hit, or none.
 int LoudestHeard(bool soundOn, bool hit) {
-    const std::string file = ::testing::TempDir() + "nv_heard.raw";
+    // The process's own file and folder: two test runs at once (a build's and a sanitizer's)
+    // would otherwise hear each other.
+    const std::string own = "nv_heard-" + std::to_string(getpid());
+    const std::string file = ::testing::TempDir() + own + ".raw";
     std::filesystem::remove(file);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -32,7 +37,7 @@ int LoudestHeard(bool soundOn, bool hit) {
         engine::EngineConfig config;
         config.headless = false;  // a window on the dummy video driver, and an audio device
         auto eng = std::make_unique<engine::Engine>(config);
-        engine::Folders::SetPersistentData(::testing::TempDir() + "nv_heard");
+        engine::Folders::SetPersistentData(::testing::TempDir() + own);
         Informations::ResetToProcessStart();
         Informations::SoundOn = soundOn;
         Informations::LatestLevel = 1;
@@ -58,6 +63,9 @@ int LoudestHeard(bool soundOn, bool hit) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::error_code gone;
+    std::filesystem::remove(file, gone);
+    std::filesystem::remove_all(::testing::TempDir() + own, gone);
     int loudest = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const int16_t s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
