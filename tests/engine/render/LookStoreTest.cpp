@@ -123,6 +123,19 @@ class LookStoreTest : public OffscreenTest {
         ASSERT_TRUE(looks.Add(Key(i), room));
     }
 };
+
+// A look's room, with the pixels written to it kept beside to compare with.
+struct FilledRoom {
+    PixelImage room;
+    std::vector<uint32_t> want;
+    void Put(int x, int y, uint32_t p) {
+        room.Row(y)[x] = p;
+        want[static_cast<size_t>(y) * room.width + x] = p;
+    }
+};
+FilledRoom RoomOf(ExactRasters& looks, int width, int height) {
+    return {looks.Room(width, height), std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+}
 }  // namespace
 
 // Many looks share the index's chains; dropping every other one (unused for half a minute)
@@ -167,19 +180,18 @@ TEST_F(LookStoreTest, ALargeLookOfFewColoursARowKeepsOnlyItsRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExactRasters looks;
-        PixelImage room = looks.Room(kW, kH);
-        ASSERT_TRUE(room);
-        std::vector<uint32_t> want(static_cast<size_t>(kW) * kH);
+        FilledRoom f = RoomOf(looks, kW, kH);
+        ASSERT_TRUE(f.room);
+        const std::vector<uint32_t>& want = f.want;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
                 // Runs of uneven lengths that do not line up from row to row.
                 const uint32_t band = static_cast<uint32_t>((x + y * 7) / c.runLength);
                 const uint32_t p = c.alpha << 24 | ((band * 2654435761u) >> 8 & 0xFFFFFF);
-                room.Row(y)[x] = p;
-                want[static_cast<size_t>(y) * kW + x] = p;
+                f.Put(x, y, p);
             }
-        if (c.lastSeeThrough) room.Row(kH - 1)[kW - 1] = want.back() = 0x40FFFFFF;
-        const ExactRasters::Hit hit = looks.Add(Key(1), room);
+        if (c.lastSeeThrough) f.Put(kW - 1, kH - 1, 0x40FFFFFF);
+        const ExactRasters::Hit hit = looks.Add(Key(1), f.room);
         ASSERT_TRUE(hit.pixels);
         EXPECT_EQ(hit.pixels.opaque, c.alpha == 0xFF && !c.lastSeeThrough);
         EXPECT_EQ(hit.pixels.runs != nullptr, c.runs);
@@ -222,9 +234,9 @@ TEST_F(LookStoreTest, ATurnedStreakKeepsOnlyTheDrawnPartOfItsRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExactRasters looks;
-        PixelImage room = looks.Room(kW, kH);
-        ASSERT_TRUE(room);
-        std::vector<uint32_t> want(static_cast<size_t>(kW) * kH);
+        FilledRoom f = RoomOf(looks, kW, kH);
+        ASSERT_TRUE(f.room);
+        const std::vector<uint32_t>& want = f.want;
         const float a = c.degrees * 3.14159265f / 180, ux = std::cos(a), uy = std::sin(a);
         uint32_t seed = 12345;
         for (int y = 0; y < kH; ++y)
@@ -237,11 +249,10 @@ TEST_F(LookStoreTest, ATurnedStreakKeepsOnlyTheDrawnPartOfItsRows) {
                 // Outside, clear with a colour left in it; inside, any alpha from 1 up.
                 const uint32_t p =
                     in ? (seed >> 24 | 1) << 24 | (seed & 0xFFFFFF) : seed & 0xFFFFFF;
-                room.Row(y)[x] = p;
-                want[static_cast<size_t>(y) * kW + x] = p;
+                f.Put(x, y, p);
             }
-        if (c.stray) room.Row(2)[kW - 3] = want[2 * kW + kW - 3] = 0x01102030u;
-        const ExactRasters::Hit hit = looks.Add(Key(1), room, true, c.keep);
+        if (c.stray) f.Put(kW - 3, 2, 0x01102030u);
+        const ExactRasters::Hit hit = looks.Add(Key(1), f.room, true, c.keep);
         ASSERT_TRUE(hit.pixels);
         ASSERT_EQ(hit.spans != nullptr, c.cut);
         if (!c.cut) {
