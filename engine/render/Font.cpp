@@ -123,6 +123,10 @@ struct Library {
     std::vector<int64_t> stretchedPageUsed;     // the last frame each page was drawn from
     std::array<SeenCopy, kSeenCopies> seenCopies;
     std::vector<uint32_t> onceStretched;  // a size drawn once, stretched here and copied
+    // Each face's file, read once: every size opens from these bytes, so FreeType reads
+    // memory, not a file of its own per size with a seek and a read for each glyph. Before
+    // the fonts, which read it until they close.
+    std::string faceBytes[2];
     std::map<int, std::unique_ptr<Font>> fonts;
     std::string face[2] = {"fonts/Comfortaa-Regular", "fonts/Comfortaa-Bold"};
     bool failed[2] = {false, false};
@@ -356,6 +360,7 @@ void Font::SetFaceResource(bool bold, const std::string& resourcePath) {
     lib.pointsPerLinePixel[bold] = 0;
     for (auto it = lib.fonts.begin(); it != lib.fonts.end();)
         it = (it->first / 1000 == (bold ? 1 : 0)) ? lib.fonts.erase(it) : std::next(it);
+    lib.faceBytes[bold].clear();
 }
 
 Font* Font::Get(bool bold, float lineHeightPixels) {
@@ -380,11 +385,26 @@ Font* Font::Open(bool bold, int bucket) {
         lib.failed[bold] = true;
         return nullptr;
     }
-    auto file = Resources::Resolve(lib.face[bold], {".ttf", ".otf"});
-    TTF_Font* face = file ? TTF_OpenFont(file->c_str(), bucket) : nullptr;
+    std::string& bytes = lib.faceBytes[bold];
+    std::string why;
+    if (bytes.empty()) {
+        auto file = Resources::Resolve(lib.face[bold], {".ttf", ".otf"});
+        if (file && !ReadWholeFile(*file, bytes)) {
+            bytes.clear();
+            why = "cannot read " + *file;
+        } else if (file && bytes.empty()) {
+            why = *file + " is empty";
+        }
+    }
+    TTF_Font* face = nullptr;
+    if (!bytes.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        face = rw ? TTF_OpenFontRW(rw, 1, bucket) : nullptr;
+        if (!face) why = TTF_GetError();
+    }
     if (!face) {
         Log::Error("Cannot open the font \"" + lib.face[bold] + "\"" +
-                   (file ? std::string(": ") + TTF_GetError() : std::string()));
+                   (why.empty() ? std::string() : ": " + why));
         lib.failed[bold] = true;
         return nullptr;
     }

@@ -1,10 +1,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Folders.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Font.h"
 #include "engine/render/ParticleSystem.h"
@@ -108,6 +111,40 @@ TEST_F(TextAndParticleTest, ChangingANumberRasterisesNoNewGlyphs) {
     text->SetText("");
     eng->RunFrame();
     EXPECT_EQ(Ink(0, 0, 180, 320), 0);
+}
+
+// Every size of a face opens from the one copy of its file; a face that is not a font is
+// named in the error, and the face after it opens again.
+TEST_F(TextAndParticleTest, AFontThatIsNotOneIsNamedAndTheNextFaceStillOpens) {
+    const std::string assets = Folders::Assets();
+    std::string real;
+    ASSERT_TRUE(ReadWholeFile(assets + "/fonts/Comfortaa-Bold.ttf", real));
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("nv_fonts-" + std::to_string(getpid()));
+    fs::create_directories(dir / "fonts");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } bad[] = {{"Cut", real.substr(0, 2000)}, {"Empty", ""}, {"Noise", std::string(5000, 'x')}};
+    for (const auto& b : bad)
+        std::ofstream(dir / "fonts" / (std::string(b.name) + ".ttf"), std::ios::binary) << b.bytes;
+    Folders::SetAssets(dir.string());
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.name);
+        LogCapture log;
+        Font::SetFaceResource(true, std::string("fonts/") + b.name);
+        EXPECT_EQ(Font::Get(true, 40), nullptr);
+        EXPECT_TRUE(log.Contains(std::string("fonts/") + b.name, LogLevel::Error));
+    }
+    Folders::SetAssets(assets);
+    Font::SetFaceResource(true, "fonts/Comfortaa-Bold");
+    Font* small = Font::Get(true, 20);
+    Font* large = Font::Get(true, 90);
+    ASSERT_TRUE(small && large);
+    EXPECT_NE(small, large);
+    ASSERT_TRUE(small->GetGlyph('A') && large->GetGlyph('A'));
+    EXPECT_GT(large->GetGlyph('A')->height, small->GetGlyph('A')->height);
+    fs::remove_all(dir);
 }
 
 TEST_F(TextAndParticleTest, TextAnchorPlacesTheBlockAgainstItsPosition) {
