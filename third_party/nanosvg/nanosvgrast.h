@@ -92,6 +92,9 @@ NSVG_EXPORT void nsvgDeleteRasterizer(NSVGrasterizer*);
 /*
 #include <math.h>
 */
+#ifdef __SSE2__
+#include <emmintrin.h> // Neon Volley: nsvg__radialIndices
+#endif
 
 #define NSVG__SUBSAMPLES	5
 #define NSVG__FIXSHIFT		10
@@ -161,6 +164,14 @@ struct NSVGrasterizer
 
 	unsigned char* bitmap;
 	int width, height, stride;
+
+	// Neon Volley: a radial gradient's row, worked out before it is blended (see
+	// nsvg__radialIndices): each pixel's position along the row, kept for the rows that start
+	// at the same place, and each pixel's colour index.
+	float* rowFx;
+	int* rowIdx;
+	int cRow, nRowFx, rowFxX;
+	float rowFxTx, rowFxScale;
 };
 
 NSVG_EXPORT NSVGrasterizer* nsvgCreateRasterizer(void)
@@ -196,6 +207,8 @@ NSVG_EXPORT void nsvgDeleteRasterizer(NSVGrasterizer* r)
 	if (r->points) free(r->points);
 	if (r->points2) free(r->points2);
 	if (r->scanline) free(r->scanline);
+	if (r->rowFx) free(r->rowFx);
+	if (r->rowIdx) free(r->rowIdx);
 
 	free(r);
 }
@@ -1017,6 +1030,20 @@ typedef struct NSVGlastOver {
 	int cover;
 } NSVGlastOver;
 
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// The same bytes as below, one access each: a run filled a byte at a time took four stores a pixel.
+static unsigned int nsvg__load32(const unsigned char* p)
+{
+	unsigned int v;
+	__builtin_memcpy(&v, p, 4);
+	return v;
+}
+
+static void nsvg__store32(unsigned char* p, unsigned int v)
+{
+	__builtin_memcpy(p, &v, 4);
+}
+#else
 static unsigned int nsvg__load32(const unsigned char* p)
 {
 	return (unsigned int)p[0] | (unsigned int)p[1] << 8 | (unsigned int)p[2] << 16 | (unsigned int)p[3] << 24;
@@ -1029,6 +1056,7 @@ static void nsvg__store32(unsigned char* p, unsigned int v)
 	p[2] = (unsigned char)(v >> 16);
 	p[3] = (unsigned char)(v >> 24);
 }
+#endif
 
 // Neon Volley: how many of the n covers from `cover` on are 0, eight at a time.
 static int nsvg__uncovered(const unsigned char* cover, int n)
@@ -1075,7 +1103,67 @@ static void nsvg__gradientOver(unsigned char* dst, int cover, unsigned int c, NS
 	last->out = nsvg__load32(dst);
 }
 
-static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* cover, int x, int y,
+// Neon Volley: the colour index of each of a radial gradient's count pixels along a row, with
+// the sums of the loop in nsvg__scanlineSolid: the position advances by dx from the row's start
+// (the same positions for every row that starts at x, so they are kept), and the indices are
+// worked out four at a time. The processor's square root is correctly rounded one at a time or
+// four, there is no fused multiply-add, and the sums go in the same order, so each index is the
+// one the loop would find. 0 when there is no room for the row.
+static int nsvg__radialIndices(NSVGrasterizer* r, int count, int x, float tx, float scale,
+							   float fx, float dx, float fy, const float* t)
+{
+	int i = 0;
+	if (r == NULL) return 0;
+	if (r->cRow < count) {
+		float* fxs = (float*)realloc(r->rowFx, sizeof(float) * count);
+		int* idx;
+		if (fxs == NULL) return 0;
+		r->rowFx = fxs;
+		idx = (int*)realloc(r->rowIdx, sizeof(int) * count);
+		if (idx == NULL) { r->nRowFx = 0; return 0; }
+		r->rowIdx = idx;
+		r->cRow = count;
+		r->nRowFx = 0;
+	}
+	if (!(r->nRowFx >= count && r->rowFxX == x && r->rowFxTx == tx && r->rowFxScale == scale)) {
+		for (i = 0; i < count; i++) {
+			r->rowFx[i] = fx;
+			fx += dx;
+		}
+		r->nRowFx = count;
+		r->rowFxX = x;
+		r->rowFxTx = tx;
+		r->rowFxScale = scale;
+	}
+	i = 0;
+#ifdef __SSE2__
+	{
+		const __m128 t0 = _mm_set1_ps(t[0]), t1 = _mm_set1_ps(t[1]), t4 = _mm_set1_ps(t[4]);
+		const __m128 t5 = _mm_set1_ps(t[5]), yt2 = _mm_set1_ps(fy*t[2]), yt3 = _mm_set1_ps(fy*t[3]);
+		const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(255.0f);
+		for (; i + 4 <= count; i += 4) {
+			__m128 f = _mm_loadu_ps(r->rowFx + i);
+			__m128 gx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(f, t0), yt2), t4);
+			__m128 gy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(f, t1), yt3), t5);
+			__m128 gd = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(gx, gx), _mm_mul_ps(gy, gy)));
+			__m128 v = _mm_mul_ps(gd, top);
+			// nsvg__clampf for a number that is not NaN: v < 0 gives 0, v > 255 gives 255
+			v = _mm_max_ps(_mm_min_ps(v, top), zero);
+			_mm_storeu_si128((__m128i*)(r->rowIdx + i), _mm_cvttps_epi32(v));
+		}
+	}
+#endif
+	for (; i < count; i++) {
+		float f = r->rowFx[i];
+		float gx = f*t[0] + fy*t[2] + t[4];
+		float gy = f*t[1] + fy*t[3] + t[5];
+		float gd = sqrtf(gx*gx + gy*gy);
+		r->rowIdx[i] = (int)nsvg__clampf(gd*255.0f, 0, 255.0f);
+	}
+	return 1;
+}
+
+static void nsvg__scanlineSolid(NSVGrasterizer* r, unsigned char* dst, int count, unsigned char* cover, int x, int y,
 								float tx, float ty, float scale, NSVGcachedPaint* cache)
 {
 
@@ -1137,6 +1225,8 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 		float* t = cache->xform;
 		int i;
 		unsigned int c = 0;
+		int haveC = 0; // Neon Volley: c is the row's colour
+		const int vertical = t[1] == 0.0f;
 		NSVGlastOver last = {0, 0, 0, -1};
 
 		fx = ((float)x - tx) / scale;
@@ -1152,9 +1242,24 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 			}
 			// Neon Volley: along a row of a vertical gradient (t[1] == 0, fx finite) the
 			// position is the row's own: fx * 0 adds nothing.
-			if (!(t[1] == 0.0f && last.cover >= 0)) {
+			if (!(vertical && haveC)) {
 				gy = fx*t[1] + fy*t[3] + t[5];
 				c = cache->colors[(int)nsvg__clampf(gy*255.0f, 0, 255.0f)];
+				haveC = 1;
+			}
+			// Neon Volley: fully covered by an opaque colour, the sums give the colour itself
+			// whatever lay under (as in nsvg__gradientOver). Along a vertical gradient's row
+			// that is every pixel of the run of full covers, and the position is not read again.
+			if (cover[0] == 255 && (c >> 24) == 255) {
+				int run = 1, k;
+				if (vertical)
+					while (i + run < count && cover[run] == 255) run++;
+				for (k = 0; k < run; k++) nsvg__store32(dst + 4 * k, c);
+				cover += run;
+				dst += 4 * run;
+				fx += dx;
+				i += run - 1;
+				continue;
 			}
 			// Neon Volley: the sums of the colour, or of the pixel before when it is the same
 			if (c == last.c && cover[0] == last.cover && nsvg__load32(dst) == last.under)
@@ -1180,6 +1285,37 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 		fy = ((float)y - ty) / scale;
 		dx = 1.0f / scale;
 
+		if (nsvg__radialIndices(r, count, x, tx, scale, fx, dx, fy, t)) {
+			// Neon Volley: the loop below with its indices worked out beforehand
+			// (the last pixel's sums held here, not in memory behind a pointer)
+			const int* idx = r->rowIdx;
+			unsigned int lastC = last.c, lastUnder = last.under, lastOut = last.out;
+			int lastCover = last.cover;
+			for (i = 0; i < count; i++) {
+				unsigned int under;
+				if (cover[0] == 0) {
+					int run = nsvg__uncovered(cover, count - i);
+					cover += run;
+					dst += 4 * run;
+					i += run - 1;
+					continue;
+				}
+				c = cache->colors[idx[i]];
+				under = nsvg__load32(dst);
+				if (c == lastC && cover[0] == lastCover && under == lastUnder) {
+					nsvg__store32(dst, lastOut);
+				} else {
+					nsvg__gradientOver(dst, cover[0], c, &last);
+					lastC = last.c;
+					lastCover = last.cover;
+					lastUnder = last.under;
+					lastOut = last.out;
+				}
+				cover++;
+				dst += 4;
+			}
+			return;
+		}
 		for (i = 0; i < count; i++) {
 			if (cover[0] == 0) { // Neon Volley: as for a colour above
 				cover++;
@@ -1288,7 +1424,7 @@ static void nsvg__rasterizeSortedEdges(NSVGrasterizer *r, float tx, float ty, fl
 		if (xmin < 0) xmin = 0;
 		if (xmax > r->width-1) xmax = r->width-1;
 		if (xmin <= xmax) {
-			nsvg__scanlineSolid(&r->bitmap[y * r->stride] + xmin*4, xmax-xmin+1, &r->scanline[xmin], xmin, y, tx,ty, scale, cache);
+			nsvg__scanlineSolid(r, &r->bitmap[y * r->stride] + xmin*4, xmax-xmin+1, &r->scanline[xmin], xmin, y, tx,ty, scale, cache);
 		}
 	}
 
@@ -1298,19 +1434,38 @@ static void nsvg__unpremultiplyRows(unsigned char* image, int w, int stride, int
 {
 	int x,y;
 
+	// Neon Volley: n / a for n = c * 255 < 2^16 as (n * m[a]) >> 32, m[a] = 2^32 / a + 1 (made
+	// when first needed): the product overshoots n / a by less than 2^-16, and a quotient's
+	// fraction is 0 or at most 1 - 1/a, so the floor is the quotient's. Three divisions a pixel
+	// were most of a glow's raster.
+	unsigned long long m[256];
+	memset(m, 0, sizeof m);
+
 	// Unpremultiply
 	for (y = y0; y < y1; y++) {
 		unsigned char *row = &image[y*stride];
 		for (x = 0; x < w; x++) {
 			int r = row[0], g = row[1], b = row[2], a = row[3];
 			if (a != 0 && a != 255) { // Neon Volley: c * 255 / 255 == c
-				row[0] = (unsigned char)(r*255/a);
-				row[1] = (unsigned char)(g*255/a);
-				row[2] = (unsigned char)(b*255/a);
+				if (m[a] == 0) m[a] = (1ull << 32) / (unsigned)a + 1;
+				row[0] = (unsigned char)(((unsigned long long)(r*255) * m[a]) >> 32);
+				row[1] = (unsigned char)(((unsigned long long)(g*255) * m[a]) >> 32);
+				row[2] = (unsigned char)(((unsigned long long)(b*255) * m[a]) >> 32);
 			}
 			row += 4;
 		}
 	}
+}
+
+// Neon Volley: whether the four pixels from p on, the one before and after them, and the four
+// above and below are all clear (alpha, every fourth byte, 0).
+static int nsvg__clearAround4(const unsigned char* p, int stride)
+{
+	unsigned int any = 0;
+	int k;
+	for (k = -1; k <= 4; ++k) any |= p[4 * k + 3];
+	for (k = 0; k < 4; ++k) any |= p[4 * k + 3 - stride] | p[4 * k + 3 + stride];
+	return any == 0;
 }
 
 NSVG_EXPORT void nsvgDefringeRows(unsigned char* image, int w, int h, int stride, int y0, int y1)
@@ -1322,6 +1477,15 @@ NSVG_EXPORT void nsvgDefringeRows(unsigned char* image, int w, int h, int stride
 		unsigned char *row = &image[y*stride];
 		for (x = 0; x < w; x++) {
 			int r = 0, g = 0, b = 0, a = row[3], n = 0;
+			// Neon Volley: only a clear pixel changes, only from a neighbour that is not clear
+			// (and neither changes a pixel that is not clear). Four clear pixels whose
+			// neighbours are all clear are left as they are at once: a frame's clear inside.
+			if (a == 0 && x >= 1 && x + 4 < w && y >= 1 && y + 1 < h &&
+				nsvg__clearAround4(row, stride)) {
+				row += 16;
+				x += 3;
+				continue;
+			}
 			if (a == 0) {
 				if (x-1 > 0 && row[-1] != 0) {
 					r += row[-4];

@@ -105,6 +105,18 @@ TEST(VectorPictureTest, StrokesGradientsAndSeeThroughEdgesMatchInManyBands) {
         <rect x="6" y="6" width="68" height="108" rx="5" fill="none" stroke="#fff"
         stroke-width="1.5"/></svg>)svg";
     for (int bands : {1, 4}) ExpectSameBytes("a glow over a gradient", glow, {400, 600, bands});
+    // A turned glow (its position along a row moves both of its axes) over a vertical gradient
+    // in an ellipse, whose rows start and end at other columns with covers between.
+    const std::string turned = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="90" height="70">
+        <defs><linearGradient id="v" x1="0%" y1="0%" x2="0%" y2="100%">
+        <stop offset="0" stop-color="#204080"/><stop offset="1" stop-color="#ffe0a0"/>
+        </linearGradient><radialGradient id="t" cx="30%" cy="60%" r="45%"
+        gradientTransform="rotate(25) scale(1.3 0.7)">
+        <stop offset="0" stop-color="#ff40a0" stop-opacity="0.8"/>
+        <stop offset="1" stop-color="#40ffa0" stop-opacity="0.1"/></radialGradient></defs>
+        <ellipse cx="45" cy="35" rx="42" ry="30" fill="url(#v)"/>
+        <rect x="3" y="2" width="83" height="65" fill="url(#t)"/></svg>)svg";
+    for (int bands : {1, 3}) ExpectSameBytes("a turned glow", turned, {451, 353, bands});
     const std::string dashed = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">
         <rect x="4" y="4" width="32" height="32" rx="6" fill="none" stroke="#fff"
         stroke-width="3" stroke-dasharray="7,5"/></svg>)";
