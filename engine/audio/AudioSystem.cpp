@@ -16,8 +16,17 @@
 namespace engine {
 namespace {
 constexpr int kChannels = 32;
-// Without a sound asked for sooner, the device opens at this frame: two are on screen.
+// The device opens from this frame on (two are on screen), at the first that follows a frame
+// that came on time, and by kOpenBy whatever the frames took: a scene's first drawn frames are
+// its heaviest, and on one processor the opening took 6 ms of the level's third.
 constexpr int64_t kOpenAtFrame = 3;
+constexpr int64_t kOpenBy = 30;
+constexpr float kOnTime = 1.25f;  // of a frame at the target rate
+
+bool LastFrameCameOnTime() {
+    const int rate = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
+    return Time::unscaledDeltaTime <= kOnTime / static_cast<float>(rate);
+}
 // Frame times summed in floating point land a hair past or short of a length.
 constexpr double kEndTolerance = 1e-6;
 
@@ -148,7 +157,7 @@ int AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, float volume
     Voice v{nextId_++, clip, Time::unscaledTime, loop, -1, owner, volumeScale, 0, false};
     v.applied = VolumeOf(v);
 #ifdef NV_AUDIO_OPENS_APART
-    soundAsked_ = true;  // the opening begins at the next frame, after this one is drawn
+    soundAsked_ = true;  // it plays once the device is open (see EarlyUpdate)
 #else
     BeginOpening();
 #endif
@@ -219,7 +228,8 @@ int AudioSystem::voicesPlaying() const {
 void AudioSystem::EarlyUpdate() {
     // The device opens apart from the first frames' drawing: loading the mixer and reaching
     // the sound server competed with it for the processor and the address space.
-    if (soundAsked_ || Time::frameCount >= kOpenAtFrame) BeginOpening();
+    if (Time::frameCount >= kOpenAtFrame && (LastFrameCameOnTime() || Time::frameCount >= kOpenBy))
+        BeginOpening();
     DeviceReady();
     // A voice waiting for the device stays until it has played there, even when short.
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),

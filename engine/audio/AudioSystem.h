@@ -50,6 +50,8 @@ class AudioSystem : public EngineSystem {
     bool silent() const { return !deviceOpen_; }
     // Waits for the device a sound asked for to be open or to have failed (tests).
     void WaitForDevice();
+    // True once the device's opening has begun (tests).
+    bool deviceTried() const { return deviceTried_; }
 
     void EarlyUpdate() override;  // forgets voices whose time is up, follows volume changes
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -217,21 +218,49 @@ TEST_F(AudioTest, PlayOnAwakeAndMissingClips) {
 
 namespace {
 
-// The device opens at the frame after the first sound is asked for, apart: a short sound
-// whose time ran out before it opened still plays once it is open, and counts once.
+// The device opens apart, after the first frames: a short sound asked for before, whose time
+// ran out before it opened, still plays once it is open, and counts once.
 TEST_F(AudioTest, AFirstSoundAskedForBeforeTheDeviceOpensPlaysOnceItIs) {
     AudioSystem device(true);
     int a = device.StartVoice(quarter, 1, false, nullptr);
     EXPECT_TRUE(device.silent());  // not even opening within the frame that asked
     RunRealSeconds(0.5);
     EXPECT_FALSE(device.IsPlaying(a));
-    device.EarlyUpdate();  // the next frame of this system: the opening begins
+    device.EarlyUpdate();
     device.WaitForDevice();
     device.EarlyUpdate();
     EXPECT_EQ(quarter->decoded(), !device.silent());
     EXPECT_FALSE(half->decoded());
     EXPECT_EQ(device.playedCount(), 1);
     EXPECT_EQ(device.voicesPlaying(), 0);
+}
+
+// The device waits for the scene's first drawn frames: from the third frame on, it opens at
+// the first that follows a frame on time, and by the thirtieth whatever the frames took.
+TEST_F(AudioTest, TheDeviceOpensAfterAFrameOnTimeOrByTheThirtieth) {
+    const struct {
+        const char* name;
+        std::vector<float> frames;  // each frame's time since the one before, from the first
+        int64_t opensAt;
+    } cases[] = {
+        {"on time", {0.001f, 0.016f, 0.017f}, 3},
+        {"two late frames", {0.001f, 0.016f, 0.031f, 0.022f, 0.0167f}, 5},
+        {"a slow machine", std::vector<float>(40, 0.05f), 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioSystem device(true);
+        device.StartVoice(quarter, 1, false, nullptr);  // asked for in the first frame
+        int64_t opened = 0;
+        for (size_t i = 0; i < c.frames.size() && !opened; ++i) {
+            Time::frameCount = static_cast<int64_t>(i) + 1;
+            Time::unscaledDeltaTime = c.frames[i];
+            device.EarlyUpdate();
+            if (device.deviceTried()) opened = Time::frameCount;
+        }
+        EXPECT_EQ(opened, c.opensAt);
+        device.WaitForDevice();
+    }
 }
 
 // With a device (SDL's dummy driver in tests) the mixer plays the sound and the timing is the
