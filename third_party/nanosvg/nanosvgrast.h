@@ -1446,6 +1446,14 @@ static void nsvg__unpremultiplyRows(unsigned char* image, int w, int stride, int
 		unsigned char *row = &image[y*stride];
 		for (x = 0; x < w; x++) {
 			int r = row[0], g = row[1], b = row[2], a = row[3];
+			// Neon Volley: clear and opaque pixels stay as they are, four at a time
+			while (x + 4 <= w && ((row[3] + 1) & 255) <= 1 && ((row[7] + 1) & 255) <= 1 &&
+				   ((row[11] + 1) & 255) <= 1 && ((row[15] + 1) & 255) <= 1) {
+				row += 16;
+				x += 4;
+			}
+			if (x == w) break;
+			r = row[0], g = row[1], b = row[2], a = row[3];
 			if (a != 0 && a != 255) { // Neon Volley: c * 255 / 255 == c
 				if (m[a] == 0) m[a] = (1ull << 32) / (unsigned)a + 1;
 				row[0] = (unsigned char)(((unsigned long long)(r*255) * m[a]) >> 32);
@@ -1477,6 +1485,16 @@ NSVG_EXPORT void nsvgDefringeRows(unsigned char* image, int w, int h, int stride
 		unsigned char *row = &image[y*stride];
 		for (x = 0; x < w; x++) {
 			int r = 0, g = 0, b = 0, a = row[3], n = 0;
+			if (a != 0) {
+				// Neon Volley: a pixel that is not clear never changes, nor do the four after
+				// it that are not clear either
+				while (x + 4 < w && row[7] && row[11] && row[15] && row[19]) {
+					row += 16;
+					x += 4;
+				}
+				row += 4;
+				continue;
+			}
 			// Neon Volley: only a clear pixel changes, only from a neighbour that is not clear
 			// (and neither changes a pixel that is not clear). Four clear pixels whose
 			// neighbours are all clear are left as they are at once: a frame's clear inside.
