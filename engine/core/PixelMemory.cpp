@@ -5,11 +5,9 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
 
 #if !defined(__EMSCRIPTEN__)
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,16 +35,9 @@ constexpr size_t kBytesPerHelper = 2 * 1024 * 1024;
 constexpr int kMaxHelpers = 3;
 
 // Writes a zero into each page of the block, a share of the pages per thread. The block is
-// fresh (its bytes unset) or, from calloc, already zero. Where the system allows, it asks for
-// large pages first: one fault then sets up 2 MB instead of 4 kB, and a full-screen picture's
-// 8 MB took some two thousand faults, on one processor most of a frame's time.
+// fresh (its bytes unset) or, from calloc, already zero.
 void FaultIn(void* block, size_t size) {
     static const size_t page = static_cast<size_t>(std::max(4096L, sysconf(_SC_PAGESIZE)));
-#ifdef MADV_HUGEPAGE
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) / page * page;
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + size) / page * page;
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
     const int cores = UsableCores();
     auto* bytes = static_cast<volatile char*>(block);
     const int helpers = std::max(
@@ -86,7 +77,6 @@ void SDLCALL Free(void* block) {
 void SpreadPixelPageFaults() {
     static const bool done = SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, Free) == 0;
     (void)done;
-    gSpreading.store(true, std::memory_order_relaxed);
 }
 #else
 void SpreadPixelPageFaults() {}

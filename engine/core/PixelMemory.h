@@ -7,10 +7,8 @@ namespace engine {
 // block costs a fault when first written, and the first frame writes tens of megabytes of
 // them on the main thread: at full HD the background's texture alone cost over 3 ms. The
 // blocks themselves still come from the C library's allocator, as with SDL's own functions,
-// so blocks allocated before the switch are freed as ever. Where the system allows, those
-// blocks ask for large pages first, so that most of them take one fault for 2 MB. Call before
-// the window opens; a second call switches nothing (it spreads again after a stop, for the
-// first frames of another engine). Not in the browser, which has no threads to spare.
+// so blocks allocated before the switch are freed as ever. Call before the window opens; a
+// second call does nothing. Not in the browser, which has no threads to spare.
 void SpreadPixelPageFaults();
 // Ends it once the first frames are on screen: in play, the large blocks are SDL's
 // temporaries of a scaled copy, made and freed in every frame of a zoom, where handing each

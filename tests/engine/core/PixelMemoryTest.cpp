@@ -3,12 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 #include "engine/core/PixelMemory.h"
 
@@ -47,51 +42,4 @@ TEST(PixelMemoryTest, BlocksFromBeforeAndAfterTheSwitchAllFreeAndLargeOnesHoldWh
         SDL_SIMDFree(surfacePixels);
     }
     SDL_free(before);
-}
-
-namespace {
-// The flags of the mapping that holds the address, from /proc/self/smaps ("" if none).
-std::string MappingFlags(const void* at) {
-    std::ifstream smaps("/proc/self/smaps");
-    const auto address = reinterpret_cast<uintptr_t>(at);
-    bool inside = false;
-    for (std::string line; std::getline(smaps, line);) {
-        unsigned long from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(':') > 8)
-            inside = address >= from && address < to;
-        else if (inside && line.rfind("VmFlags:", 0) == 0)
-            return line.substr(8) + " ";
-    }
-    return "";
-}
-}  // namespace
-
-// A large block asks for large pages before its first faults, also for another engine's start
-// after the spreading stopped; a small one and one left to its caller do not.
-TEST(PixelMemoryTest, LargeBlocksAskForLargePagesWhereTheSystemHasThem) {
-    std::ifstream thp("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::stringstream mode;
-    mode << thp.rdbuf();
-    if (!thp || mode.str().find("[never]") != std::string::npos)
-        GTEST_SKIP() << "the system has no large pages for programs";
-    SpreadPixelPageFaults();
-    StopSpreadingPixelPageFaults();
-    SpreadPixelPageFaults();
-    const size_t size = 9 * 1024 * 1024;
-    auto* large = static_cast<unsigned char*>(SDL_malloc(size));
-    ASSERT_NE(large, nullptr);
-    EXPECT_NE(MappingFlags(large + size / 2).find(" hg "), std::string::npos);
-    {
-        PixelFaultsLeftToCaller mine;
-        void* own = SDL_malloc(size);
-        ASSERT_NE(own, nullptr);
-        EXPECT_EQ(MappingFlags(static_cast<char*>(own) + size / 2).find(" hg "), std::string::npos);
-        SDL_free(own);
-    }
-    StopSpreadingPixelPageFaults();
-    void* later = SDL_malloc(size);
-    ASSERT_NE(later, nullptr);
-    EXPECT_EQ(MappingFlags(static_cast<char*>(later) + size / 2).find(" hg "), std::string::npos);
-    SDL_free(later);
-    SDL_free(large);
 }
