@@ -15,6 +15,8 @@
 #include "engine/core/Platform.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/PixelPool.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -41,6 +43,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     Application::ResetQuit();
     physics_ = std::make_unique<PhysicsWorld>();
     if (!config_.headless || config_.offscreen) window_ = std::make_unique<Window>(config_);
+    // The first scene's full-screen picture takes this room, its pages written meanwhile.
+    if (window_ && !window_->offscreen() && RenderDevice::drawsOnProcessor())
+        PixelPool::Shared().PrepareSpare(static_cast<size_t>(window_->contentWidth()) *
+                                         static_cast<size_t>(window_->contentHeight()));
     InstallPresentation(*this);
     lastCounter_ = SDL_GetPerformanceCounter();
 }

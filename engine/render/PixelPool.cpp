@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/core/PixelMemory.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -72,6 +74,7 @@ uint32_t* PixelPool::Take(size_t words) {
     if (!Pooled(c)) {
         // The spare serves a size down to half its own: no more is held than was in use.
         if (spare_ && words <= spareWords_ && words >= spareWords_ / 2) {
+            SpareReady();
             uint32_t* block = spare_;
             spare_ = nullptr;
             return block;
@@ -123,10 +126,11 @@ void PixelPool::Give(uint32_t* block, size_t words) {
     const int c = ClassOf(words);
     if (!Pooled(c)) {
         // Its own size may be larger (a spare taken for less): only `words` are counted on.
-        if (spare_) SDL_free(spare_);
+        DropSpare();
         spare_ = block;
         spareWords_ = words;
         spareFrames_ = 0;
+        spareLife_ = 2;
         return;
     }
     ReturnPages(block, ClassWords(c) * sizeof(uint32_t));
@@ -136,10 +140,45 @@ void PixelPool::Give(uint32_t* block, size_t words) {
 }
 
 void PixelPool::EndFrame() {
-    if (spare_ && ++spareFrames_ >= 2) {
-        SDL_free(spare_);
-        spare_ = nullptr;
+    if (spare_ && ++spareFrames_ >= spareLife_) DropSpare();
+}
+
+void PixelPool::SpareReady() {
+    if (preparing_.joinable()) preparing_.join();
+}
+
+void PixelPool::DropSpare() {
+    SpareReady();
+    if (spare_) SDL_free(spare_);
+    spare_ = nullptr;
+}
+
+void PixelPool::PrepareSpare(size_t words) {
+#if defined(__EMSCRIPTEN__)
+    (void)words;
+#else
+    if (Pooled(ClassOf(words))) return;
+    DropSpare();
+    uint32_t* block = nullptr;
+    {
+        PixelFaultsLeftToCaller threadWritesThem;
+        block = static_cast<uint32_t*>(SDL_malloc(words * sizeof(uint32_t)));
     }
+    if (!block) return;
+    const size_t bytes = words * sizeof(uint32_t);
+    try {
+        preparing_ = std::thread([block, bytes] {
+            auto* at = reinterpret_cast<volatile char*>(block);
+            for (size_t i = 0; i < bytes; i += 4096) at[i] = 0;  // every page of 4 kB or more
+        });
+    } catch (...) {
+        // No thread to be had: the first large look faults its pages in itself.
+    }
+    spare_ = block;
+    spareWords_ = words;
+    spareFrames_ = 0;
+    spareLife_ = kPreparedFrames;
+#endif
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 
 namespace engine {
 
@@ -24,6 +25,13 @@ class PixelPool {
     // back to the system.
     void EndFrame();
     size_t spareBytes() const { return spare_ ? spareWords_ * sizeof(uint32_t) : 0; }
+    // Makes the spare a fresh block of `words` whose pages a thread of its own writes in the
+    // meantime: the first large look (a full-screen backdrop, in the first drawn frame) takes
+    // it without its 2,000 faults, which the thread took while the first frame waited for the
+    // display. It lasts kPreparedFrames frame ends. Nothing in the browser, which has no
+    // thread to spare.
+    void PrepareSpare(size_t words);
+    static constexpr int kPreparedFrames = 30;
 
     static constexpr int kClasses = 96;
 
@@ -45,6 +53,10 @@ class PixelPool {
     uint32_t* spare_ = nullptr;
     size_t spareWords_ = 0;
     int spareFrames_ = 0;  // ends of frame it has waited through
+    int spareLife_ = 2;    // frame ends it lasts
+    std::thread preparing_;  // writing the prepared spare's pages
+    void SpareReady();       // waits for that
+    void DropSpare();
 };
 
 }  // namespace engine

@@ -106,6 +106,47 @@ TEST(PixelPoolTest, ALargeBlockGivenBackServesTheNextLargeLookUntilTwoFramesEnd)
     EXPECT_EQ(pool.spareBytes(), 0u);
 }
 
+#if defined(__linux__)
+// A prepared spare serves the first large look with every page already in place, lasting the
+// first frames; unused, it goes once they are over. A look of a pooled size prepares nothing.
+TEST(PixelPoolTest, APreparedSpareServesTheFirstLargeLookWithItsPagesInPlace) {
+    PixelPool& pool = PixelPool::Shared();
+    constexpr size_t kLarge = 2'000'000;  // words
+    pool.EndFrame();
+    pool.EndFrame();  // no spare left from an earlier test
+    ASSERT_EQ(pool.spareBytes(), 0u);
+    pool.PrepareSpare(1000);
+    EXPECT_EQ(pool.spareBytes(), 0u);
+
+    pool.PrepareSpare(kLarge);
+    EXPECT_EQ(pool.spareBytes(), kLarge * 4);
+    for (int i = 0; i < PixelPool::kPreparedFrames - 1; ++i) pool.EndFrame();
+    const size_t words = kLarge * 3 / 4;
+    uint32_t* block = pool.Take(words);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(pool.spareBytes(), 0u);
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(block + words)) & ~(page - 1);
+    std::vector<unsigned char> resident((to - from) / page);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(from), to - from, resident.data()), 0);
+    EXPECT_EQ(
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return !(r & 1); }),
+        0)
+        << "pages of the prepared spare not in place";
+    pool.Give(block, words);  // an ordinary spare from now on: two frame ends
+    pool.EndFrame();
+    pool.EndFrame();
+    EXPECT_EQ(pool.spareBytes(), 0u);
+
+    pool.PrepareSpare(kLarge);
+    for (int i = 0; i < PixelPool::kPreparedFrames - 1; ++i) pool.EndFrame();
+    EXPECT_EQ(pool.spareBytes(), kLarge * 4);
+    pool.EndFrame();
+    EXPECT_EQ(pool.spareBytes(), 0u);
+}
+#endif
+
 namespace {
 class LookStoreTest : public OffscreenTest {
   protected:
