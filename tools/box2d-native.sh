@@ -18,7 +18,8 @@
 # the contact filter would turn down anyway; toi-scan.diff has SolveTOI look for the earliest
 # impact in a flat array of the cached times rather than by walking the contact list;
 # toi-apart.diff spares it the time-of-impact search for a circle whose path stays too far
-# from a static shape for that search to find anything.
+# from a static shape for that search to find anything; body-array.diff has the step walk
+# its bodies through an array in the body list's order rather than along the list itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-4}
@@ -68,6 +69,7 @@ build_box2d() {
   apply_patch "$src" pair-bits
   apply_patch "$src" toi-scan
   apply_patch "$src" toi-apart
+  apply_patch "$src" body-array
   # -O2 as Debian builds it; -fPIC so the static library may go into shared objects too.
   cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \

@@ -56,10 +56,11 @@ build_one() {
 }
 
 # Box2D takes the patches of the native build (tools/box2d-native.sh; its timer stays): the
-# same simulation with less work in the broad phase and the time-of-impact search.
+# same simulation with less work in the broad phase, the time-of-impact search and the walks
+# over every body.
 patch_box2d() {
   local p
-  for p in pair-bits toi-scan toi-apart; do
+  for p in pair-bits toi-scan toi-apart body-array; do
     patch -d "$1" -p1 --batch --forward --fuzz=0 --silent <"tools/box2d-patches/$p.diff"
   done
 }
