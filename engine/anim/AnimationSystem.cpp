@@ -11,7 +11,7 @@ void AnimationSystem::LateUpdate() {
     // Index loop: an animation that shows an object may wake (and register) another animator.
     for (size_t i = 0; i < animators_.size(); ++i) {
         Animator* a = animators_[i];
-        if (!a || !a->isActiveAndEnabled()) continue;
+        if (!a || !a->reportedActive()) continue;  // registered on waking
         a->Evaluate(a->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     }
     if (compact_) {

@@ -35,6 +35,10 @@ class Component {
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // Engine use: the state last reported to OnEnable/OnDisable. Once the component has woken
+    // it is isActiveAndEnabled() outside those calls, read without a look at the object: the
+    // per-frame passes skip pooled objects' components with it.
+    bool reportedActive() const { return liveState_; }
 
     template <class T>
     T* GetComponent() const;

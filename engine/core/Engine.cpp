@@ -231,7 +231,8 @@ void Engine::RunPhase(std::vector<Component*>& list, bool Component::*skip, Call
     bool pruned = false;
     for (size_t i = 0; i < list.size(); ++i) {
         Component& c = *list[i];
-        if (c.*skip || !c.isActiveAndEnabled() || c.gameObject().destroyed()) continue;
+        // Only started components are listed, so the reported state is the current one.
+        if (c.*skip || !c.reportedActive() || c.gameObject().destroyed()) continue;
         call(c);
         pruned |= c.*skip;
     }

@@ -34,6 +34,7 @@ b2Body* Rigidbody2D::EnsureBody() {
     def.gravityScale = gravityScale;
     def.linearDamping = linearDamping;
     def.enabled = isActiveAndEnabled();
+    bodyEnabled_ = def.enabled;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&gameObject());
     body_ = Engine::Current().physics().world().CreateBody(&def);
     Engine::Current().physics().AddBody(this);
@@ -54,6 +55,7 @@ void Rigidbody2D::OnActiveChanged(bool active) {
     if (!body_) return;
     if (active) SyncToBody();
     body_->SetEnabled(active);
+    bodyEnabled_ = body_->IsEnabled();  // as Box2D took it
 }
 
 void Rigidbody2D::OnDestroy() {
@@ -102,13 +104,13 @@ void Rigidbody2D::SyncFromBody() {
 }
 
 void Rigidbody2D::BeforeStep() {
-    if (!body_ || !body_->IsEnabled()) return;
+    if (!bodyEnabled_ || !body_) return;
     SyncToBody();  // code may have moved the object since the last step
     preStepVelocity_ = velocity();
 }
 
 void Rigidbody2D::AfterStep() {
-    if (!body_ || !body_->IsEnabled() || type_ != BodyType::Dynamic) return;
+    if (!bodyEnabled_ || !body_ || type_ != BodyType::Dynamic) return;
     if (keepSpeed && keptSpeed_ > 0) {
         Vec2 v = velocity();
         float speed = v.Length();

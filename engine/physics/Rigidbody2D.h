@@ -53,6 +53,9 @@ protected:
 private:
     BodyType type_;
     b2Body* body_ = nullptr;
+    // The body's enabled state as last set, so that the steps pass over a pooled object's
+    // body without loading it (a level holds a couple of hundred of them).
+    bool bodyEnabled_ = false;
     float keptSpeed_ = 0;
     Vec2 preStepVelocity_;
 };

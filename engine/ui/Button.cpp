@@ -22,10 +22,7 @@ Graphic* Button::target() const {
 
 bool Button::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
-    for (GameObject* o = &gameObject(); o; o = o->parent())
-        if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable)
-            return false;
-    return true;
+    return CanvasGroup::AllowInteraction(gameObject());
 }
 
 void Button::SetPressed(bool pressed) {

@@ -61,7 +61,8 @@ struct Walker {
 
     void Node(GameObject& o, const Affine2D& m, const Rect& rect, float alpha) {
         for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) alpha *= g->alpha;
+            if (c->HasKind(CanvasGroup::kKind) && c->enabled())
+                alpha *= static_cast<const CanvasGroup*>(c.get())->alpha;
         if (alpha <= 0) return;
         draw.alpha = alpha;
         for (const auto& c : o.components()) {

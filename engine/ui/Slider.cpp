@@ -16,10 +16,7 @@ Slider::~Slider() {
 
 bool Slider::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
-    for (GameObject* o = &gameObject(); o; o = o->parent())
-        if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable)
-            return false;
-    return true;
+    return CanvasGroup::AllowInteraction(gameObject());
 }
 
 float Slider::Clamped(float v) const {

@@ -45,7 +45,8 @@ struct HitWalker {
             Component* k = c.get();
             if (auto* g = dynamic_cast<Graphic*>(k)) {
                 if (g->enabled() && g->raycastTarget) top = g;
-            } else if (auto* cg = dynamic_cast<CanvasGroup*>(k)) {
+            } else if (k->HasKind(CanvasGroup::kKind)) {
+                const auto* cg = static_cast<const CanvasGroup*>(k);
                 if (cg->enabled() && !cg->blocksRaycasts) return;
             } else if (!maskSeen) {
                 if (auto* mask = dynamic_cast<RectMask2D*>(k)) {

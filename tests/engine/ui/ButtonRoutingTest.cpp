@@ -2,6 +2,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UISystem.h"
@@ -124,4 +125,43 @@ TEST_F(ButtonRoutingTest, ClickActionsCanBeRemovedAndAddedAtRunTime) {
     a->button->onClick.AddListener([&] { ++extra; });
     Click(at);
     EXPECT_EQ(extra, 2);
+}
+
+namespace {
+struct FadingGroup : CanvasGroup {};  // a kind of group still counts as one
+}  // namespace
+
+TEST_F(ButtonRoutingTest, AGroupAboveThatIsNotInteractableStopsItsControlsWhileEnabled) {
+    Canvas* c = UIFactory::CreateCanvas("C");
+    GameObject* panel = UIFactory::Object("Panel", &c->gameObject(), {1080, 1920});
+    GameObject* row = UIFactory::Object("Row", panel, {1080, 400});
+    Counted* b = Make(row, "B", {0, 0});
+    Slider* s = UIFactory::CreateSlider(row, "S", nullptr, nullptr, {400, 60});
+    s->GetComponent<RectTransform>()->SetAnchoredPosition({0, -150});
+    const Vec2 at{540, 960};
+
+    auto* group = panel->AddComponent<FadingGroup>();
+    group->interactable = false;
+    EXPECT_FALSE(b->button->IsInteractable());
+    EXPECT_FALSE(s->IsInteractable());
+    Click(at);
+    EXPECT_EQ(b->clicks, 0);
+
+    group->SetEnabled(false);
+    EXPECT_TRUE(b->button->IsInteractable());
+    EXPECT_TRUE(s->IsInteractable());
+    Click(at);
+    EXPECT_EQ(b->clicks, 1);
+
+    // The object's first group is the one that counts, as a look-up finds it.
+    group->SetEnabled(true);
+    row->AddComponent<CanvasGroup>();
+    EXPECT_FALSE(b->button->IsInteractable());  // the panel's group still holds
+    auto* first = b->button->gameObject().AddComponent<CanvasGroup>();
+    b->button->gameObject().AddComponent<CanvasGroup>()->interactable = false;
+    group->interactable = true;
+    EXPECT_TRUE(b->button->IsInteractable());
+    first->interactable = false;
+    EXPECT_FALSE(b->button->IsInteractable());
+    EXPECT_TRUE(s->IsInteractable());
 }
