@@ -98,9 +98,15 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
 
 void PhysicsWorld::Step(float dt) {
     for (Collider2D* c : statics_) c->SyncOwnBody();
-    for (Rigidbody2D* rb : bodies_) rb->BeforeStep();
+    if (liveStale_) {
+        live_.clear();
+        for (Rigidbody2D* rb : bodies_)
+            if (rb->bodyEnabled()) live_.push_back(rb);
+        liveStale_ = false;
+    }
+    for (Rigidbody2D* rb : live_) rb->BeforeStep();
     world_->Step(dt, velocityIterations, positionIterations);
-    for (Rigidbody2D* rb : bodies_) rb->AfterStep();
+    for (Rigidbody2D* rb : live_) rb->AfterStep();
     Dispatch();
 }
 
@@ -164,9 +170,11 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, f
 
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     if (std::find(bodies_.begin(), bodies_.end(), rb) == bodies_.end()) bodies_.push_back(rb);
+    liveStale_ = true;
 }
 void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+    liveStale_ = true;
 }
 void PhysicsWorld::AddStaticCollider(Collider2D* c) {
     if (std::find(statics_.begin(), statics_.end(), c) == statics_.end()) statics_.push_back(c);

@@ -35,6 +35,7 @@ public:
 
     void AddBody(Rigidbody2D* rb);
     void RemoveBody(Rigidbody2D* rb);
+    void BodyEnabledChanged() { liveStale_ = true; }
     void AddStaticCollider(Collider2D* c);
     void RemoveStaticCollider(Collider2D* c);
 
@@ -59,6 +60,10 @@ private:
     std::array<uint32_t, 32> ignore_{};
     std::array<b2Filter, 32> filters_{};
     std::vector<Rigidbody2D*> bodies_;
+    // The bodies with their Box2D body enabled, in the order of bodies_: a step visits these
+    // alone, not the pooled ones (remade when one is switched, never during a step).
+    std::vector<Rigidbody2D*> live_;
+    bool liveStale_ = true;
     std::vector<Collider2D*> statics_;
     std::vector<Event> events_;
     std::vector<Event> dispatching_;

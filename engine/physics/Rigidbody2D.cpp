@@ -55,7 +55,9 @@ void Rigidbody2D::OnActiveChanged(bool active) {
     if (!body_) return;
     if (active) SyncToBody();
     body_->SetEnabled(active);
-    bodyEnabled_ = body_->IsEnabled();  // as Box2D took it
+    if (bodyEnabled_ == body_->IsEnabled()) return;
+    bodyEnabled_ = !bodyEnabled_;  // as Box2D took it
+    Engine::Current().physics().BodyEnabledChanged();
 }
 
 void Rigidbody2D::OnDestroy() {

@@ -37,6 +37,7 @@ public:
     void ApplySettings();
 
     b2Body* body() const { return body_; }
+    bool bodyEnabled() const { return bodyEnabled_; }
     b2Body* EnsureBody();  // colliders attach to it
 
     // Physics world use.
@@ -53,8 +54,8 @@ protected:
 private:
     BodyType type_;
     b2Body* body_ = nullptr;
-    // The body's enabled state as last set, so that the steps pass over a pooled object's
-    // body without loading it (a level holds a couple of hundred of them).
+    // The body's enabled state as last set: the world's steps leave out a pooled object's
+    // body by it (a level holds a couple of hundred of them).
     bool bodyEnabled_ = false;
     float keptSpeed_ = 0;
     Vec2 preStepVelocity_;

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include <box2d/box2d.h>
+
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsPresets.h"
@@ -168,6 +170,34 @@ TEST_P(BallInBox, KeepsItsSpeedAndNeverLeavesAClosedBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, BallInBox, ::testing::Values(1.0f, 3.0f));
+
+// A pooled ball is left out of the steps while it is off, and stepped again once it is on:
+// its body follows where code puts it, its object follows its body, and it keeps its speed.
+TEST_F(EngineTest, ABallSwitchedOffAndOnAgainIsSteppedAgain) {
+    Box(21.6f, 31.2f);
+    auto* stays = Ball({-5, -10}, Rotate({40, 0}, 20));
+    auto* pooled = Ball({5, -10}, Rotate({40, 0}, 70));
+    RunGameSeconds(0.5);
+    pooled->SetActive(false);
+    const Vec3 parked = pooled->transform().position();
+    auto* made = Ball({0, -10}, Rotate({40, 0}, 110));  // another ball made meanwhile
+    RunGameSeconds(0.5);
+    EXPECT_EQ(pooled->transform().position().x, parked.x);
+    EXPECT_EQ(pooled->transform().position().y, parked.y);
+
+    pooled->SetActive(true);
+    eng->RunFrame();
+    pooled->transform().SetPosition({0, 5});
+    eng->RunFrame();
+    const b2Vec2 body = pooled->GetComponent<Rigidbody2D>()->body()->GetPosition();
+    EXPECT_NEAR(body.x, 0, 1.5f);  // moved there, then a step's flight at most
+    EXPECT_NEAR(body.y, 5, 1.5f);
+    EXPECT_EQ(pooled->transform().position().x, body.x);
+    EXPECT_EQ(pooled->transform().position().y, body.y);
+    RunGameSeconds(3);  // bounces on every wall
+    for (auto* b : {stays, pooled, made})
+        EXPECT_NEAR(b->GetComponent<Rigidbody2D>()->velocity().Length(), 40, 0.04f);
+}
 
 TEST_F(EngineTest, ANearlyHorizontalBallReachesTheFloor) {
     Box(21.6f, 31.2f);
