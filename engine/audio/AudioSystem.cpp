@@ -157,7 +157,7 @@ int AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, float volume
     Voice v{nextId_++, clip, Time::unscaledTime, loop, -1, owner, volumeScale, 0, false};
     v.applied = VolumeOf(v);
 #ifdef NV_AUDIO_OPENS_APART
-    soundAsked_ = true;  // it plays once the device is open (see EarlyUpdate)
+    soundAsked_ = true;  // it plays once EarlyUpdate has opened the device (or WaitForDevice)
 #else
     BeginOpening();
 #endif

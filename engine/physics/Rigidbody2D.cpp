@@ -55,8 +55,9 @@ void Rigidbody2D::OnActiveChanged(bool active) {
     if (!body_) return;
     if (active) SyncToBody();
     body_->SetEnabled(active);
-    if (bodyEnabled_ == body_->IsEnabled()) return;
-    bodyEnabled_ = !bodyEnabled_;  // as Box2D took it
+    const bool enabled = body_->IsEnabled();  // as Box2D took it
+    if (enabled == bodyEnabled_) return;
+    bodyEnabled_ = enabled;
     Engine::Current().physics().BodyEnabledChanged();
 }
 

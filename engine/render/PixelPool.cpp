@@ -130,7 +130,7 @@ void PixelPool::Give(uint32_t* block, size_t words) {
         spare_ = block;
         spareWords_ = words;
         spareFrames_ = 0;
-        spareLife_ = 2;
+        spareLife_ = kGivenFrames;
         return;
     }
     ReturnPages(block, ClassWords(c) * sizeof(uint32_t));

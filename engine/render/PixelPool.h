@@ -32,6 +32,7 @@ class PixelPool {
     // thread to spare.
     void PrepareSpare(size_t words);
     static constexpr int kPreparedFrames = 30;
+    static constexpr int kGivenFrames = 2;  // a spare given back lasts this many frame ends
 
     static constexpr int kClasses = 96;
 
@@ -53,7 +54,7 @@ class PixelPool {
     uint32_t* spare_ = nullptr;
     size_t spareWords_ = 0;
     int spareFrames_ = 0;  // ends of frame it has waited through
-    int spareLife_ = 2;    // frame ends it lasts
+    int spareLife_ = kGivenFrames;  // frame ends it lasts
     std::thread preparing_;  // writing the prepared spare's pages
     void SpareReady();       // waits for that
     void DropSpare();

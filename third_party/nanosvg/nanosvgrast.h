@@ -1445,7 +1445,7 @@ static void nsvg__unpremultiplyRows(unsigned char* image, int w, int stride, int
 	for (y = y0; y < y1; y++) {
 		unsigned char *row = &image[y*stride];
 		for (x = 0; x < w; x++) {
-			int r = row[0], g = row[1], b = row[2], a = row[3];
+			int r, g, b, a;
 			// Neon Volley: clear and opaque pixels stay as they are, four at a time
 			while (x + 4 <= w && ((row[3] + 1) & 255) <= 1 && ((row[7] + 1) & 255) <= 1 &&
 				   ((row[11] + 1) & 255) <= 1 && ((row[15] + 1) & 255) <= 1) {
@@ -1498,8 +1498,7 @@ NSVG_EXPORT void nsvgDefringeRows(unsigned char* image, int w, int h, int stride
 			// Neon Volley: only a clear pixel changes, only from a neighbour that is not clear
 			// (and neither changes a pixel that is not clear). Four clear pixels whose
 			// neighbours are all clear are left as they are at once: a frame's clear inside.
-			if (a == 0 && x >= 1 && x + 4 < w && y >= 1 && y + 1 < h &&
-				nsvg__clearAround4(row, stride)) {
+			if (x >= 1 && x + 4 < w && y >= 1 && y + 1 < h && nsvg__clearAround4(row, stride)) {
 				row += 16;
 				x += 3;
 				continue;
