@@ -169,3 +169,66 @@ TEST(PhysicsBroadPhaseTest, SkippingPairsWhoseBitsCannotMeetPlaysTheSameGame) {
     ExpectSameGames(asking, plain);
 #endif
 }
+
+namespace {
+
+// The proxies a query reports, in its order.
+struct Reported {
+    bool QueryCallback(int32 id) {
+        ids.push_back(id);
+        return true;
+    }
+    std::vector<int32> ids;
+};
+
+}  // namespace
+
+// Contacts are made in the order the queries find their pairs, so the matching query must
+// report exactly the proxies of the plain one whose bits meet, in the plain one's order.
+TEST(PhysicsBroadPhaseTest, TheMatchingQueryReportsThePlainOnesMatchesInItsOrder) {
+#ifndef B2_BROAD_PHASE_MATCHES_BITS
+    GTEST_SKIP() << "the system's Box2D has no matching query";
+#else
+    uint32_t seed = 12345;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    const uint16 kinds[][2] = {{0x1, 0x6}, {0x2, 0x1}, {0x4, 0x3}, {0x8, 0x8}};
+    auto box = [&](float size) {
+        b2AABB a;
+        a.lowerBound.Set(next(0, 40), next(0, 60));
+        a.upperBound = a.lowerBound + b2Vec2(next(0.1f, size), next(0.1f, size));
+        return a;
+    };
+
+    b2DynamicTree tree;
+    std::vector<int32> proxies;
+    for (int i = 0; i < 300; ++i) {
+        const int32 id = tree.CreateProxy(box(3), nullptr);
+        const auto& k = kinds[i % 4];
+        tree.SetProxyBits(id, k[0], k[1]);
+        proxies.push_back(id);
+    }
+    // Moves reshape the tree as a step's do; the tree's boxes are fat ones from here on.
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = round; i < proxies.size(); i += 3)
+            tree.MoveProxy(proxies[i], box(2), b2Vec2(next(-2, 2), next(-2, 2)));
+
+    int compared = 0;
+    for (int q = 0; q < 200; ++q) {
+        const b2AABB area = box(12);
+        const auto& k = kinds[q % 4];
+        Reported plain, matching;
+        tree.Query(&plain, area);
+        tree.QueryMatching(&matching, area, k[0], k[1]);
+        std::vector<int32> expected;
+        for (int32 id : plain.ids)
+            if ((tree.GetCategoryBits(id) & k[1]) && (tree.GetMaskBits(id) & k[0]))
+                expected.push_back(id);
+        ASSERT_EQ(expected, matching.ids) << "query " << q;
+        compared += expected.size() > 1;
+    }
+    EXPECT_GT(compared, 100) << "too few queries with an order to keep";
+#endif
+}
