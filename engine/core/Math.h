@@ -64,6 +64,12 @@ constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > h
 constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
 inline Vec2 Rotate(Vec2 v, float degrees) {
+    // Most transforms are not turned: the cosine of zero is one and its sine the zero itself
+    // (its sign too), so these are the same sums, signs of zero and all, without the calls.
+    if (degrees == 0) {
+        const float s = degrees * kDeg2Rad;
+        return {v.x * 1.0f - v.y * s, v.x * s + v.y * 1.0f};
+    }
     float c = std::cos(degrees * kDeg2Rad), s = std::sin(degrees * kDeg2Rad);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
