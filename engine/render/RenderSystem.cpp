@@ -71,10 +71,18 @@ void ScreenLayer::UnregisterLayer() {
 }
 
 void RenderSystem::Register(WorldDrawable* drawable) {
+    drawable->listIndex_ = Drawables().size();
     Drawables().push_back(drawable);
 }
 void RenderSystem::Unregister(WorldDrawable* drawable) {
-    SwapRemove(Drawables(), drawable);
+    // Swapped out by the place it keeps: a scene's end unregisters thousands, and a search
+    // of the list for each was a good part of a headless level's teardown.
+    std::vector<WorldDrawable*>& list = Drawables();
+    const size_t at = drawable->listIndex_;
+    if (at >= list.size() || list[at] != drawable) return;
+    list[at] = list.back();
+    list[at]->listIndex_ = at;
+    list.pop_back();
 }
 void RenderSystem::Register(ScreenLayer* layer) {
     Layers().push_back(layer);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Math.h"
@@ -36,7 +37,9 @@ class WorldDrawable {
     void UnregisterDrawable();
 
   private:
+    friend class RenderSystem;
     uint64_t sequence_ = 0;
+    size_t listIndex_ = 0;  // where the render system's list holds it: a level has thousands
     bool registered_ = false;
 };
 
