@@ -54,6 +54,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
 void Animator::SyncParameters() {
     if (!controller_ || syncedVersion_ == controller_->version()) return;
     syncedVersion_ = controller_->version();
+    quiet_ = false;
     const auto& params = controller_->parameters();
     // Parameters are only ever added, so existing values keep their places.
     for (size_t i = values_.size(); i < params.size(); ++i)
@@ -64,6 +65,7 @@ void Animator::ResetToDefault() {
     state_ = -1;
     stateTime_ = 0;
     settled_ = false;
+    quiet_ = false;
     if (!controller_) return;
     SyncParameters();
     const auto& params = controller_->parameters();
@@ -94,6 +96,7 @@ void Animator::SetTrigger(const std::string& name) {
     if (i < 0) return;
     SyncParameters();
     values_[i] = 1;
+    quiet_ = false;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
@@ -101,6 +104,7 @@ void Animator::ResetTrigger(const std::string& name) {
     if (i < 0) return;
     SyncParameters();
     values_[i] = 0;
+    quiet_ = false;
 }
 
 bool Animator::IsTriggerSet(const std::string& name) const {
@@ -113,6 +117,7 @@ void Animator::SetBool(const std::string& name, bool value) {
     if (i < 0) return;
     SyncParameters();
     values_[i] = value ? 1 : 0;
+    quiet_ = false;
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -128,6 +133,7 @@ void Animator::SetInteger(const std::string& name, int value) {
     if (i < 0) return;
     SyncParameters();
     values_[i] = value;
+    quiet_ = false;
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -174,6 +180,7 @@ void Animator::EnterState(int index) {
     state_ = index;
     stateTime_ = 0;
     settled_ = false;
+    quiet_ = false;
 }
 
 void Animator::WriteState(float time) {
@@ -223,6 +230,7 @@ void Animator::Evaluate(float dt) {
     const bool loop = st.clip && st.clip->loop && length > 0;
     const double before = stateTime_;
     stateTime_ += static_cast<double>(dt) * std::max(0.0f, st.speed * speed);
+    if (quiet_) return;
     // A loop ends each time it passes the end of a cycle; any other clip once it ran out.
     const bool ended = loop ? std::floor((before + kEndTolerance) / length) <
                                   std::floor((stateTime_ + kEndTolerance) / length)
@@ -247,7 +255,10 @@ void Animator::Evaluate(float dt) {
         return;
     }
 
-    if (settled_) return;
+    if (settled_) {
+        quiet_ = true;
+        return;
+    }
     if (loop) {
         WriteState(static_cast<float>(std::fmod(stateTime_, length)));
     } else {

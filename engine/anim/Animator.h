@@ -69,6 +69,9 @@ class Animator : public Component {
     int state_ = -1;
     double stateTime_ = 0;
     bool settled_ = false;  // a non-looping clip ended and its last pose is written
+    // Settled, and a pass found no transition to take: until a parameter, the state or the
+    // controller changes, none can be taken, so the passes only keep the time.
+    bool quiet_ = false;
     AnimationSystem* system_ = nullptr;
     mutable bool loggedNoController_ = false;
 };

@@ -303,6 +303,29 @@ TEST_F(AnimatorTest, FinishedClipStopsWritingAndLoopingClipWraps) {
     EXPECT_EQ(Run(2).back(), "Still");
 }
 
+// A settled state stops looking at its transitions until something changes: a transition
+// added to its controller later, or a parameter set, is still taken at the next frame, and
+// the state's time keeps counting meanwhile.
+TEST_F(AnimatorTest, ASettledStateStillTakesWhatChangesAfterIt) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddBool("Lit");
+    c->AddState("Rest", nullptr);
+    c->AddState("Away", nullptr);
+    c->AddState("Glow", nullptr);
+    animator->SetController(c);
+    Run(30);
+    EXPECT_EQ(animator->currentState(), "Rest");
+    EXPECT_NEAR(animator->currentStateTime(), 29.0f / 60.0f, 1e-3f);
+
+    c->AddTransition("Rest", "Away", {});
+    EXPECT_EQ(Run(1).back(), "Away");
+    Run(10);
+    c->AddTransition("Away", "Glow", {{"Lit"}});
+    EXPECT_EQ(Run(5).back(), "Away");
+    animator->SetBool("Lit", true);
+    EXPECT_EQ(Run(1).back(), "Glow");
+}
+
 TEST_F(AnimatorTest, SwitchingOffReturnsToTheDefaultStateWithDefaults) {
     std::shared_ptr<AnimationClip> pop;
     auto c = PopController(pop);
