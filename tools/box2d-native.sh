@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Box2D 2.4.1 for the native build: Debian's own source package, built static and Release
-# with its step timer made a no-op and the three patches of tools/box2d-patches/, kept in
+# with its step timer made a no-op and the patches of tools/box2d-patches/, kept in
 # ${XDG_CACHE_HOME:-~/.cache}/neon-volley/.
 #   tools/box2d-native.sh [JOBS]   build it once, then print the install prefix on stdout
 # Exits non-zero (after one line on stderr) when the source cannot be fetched or built; the
@@ -19,7 +19,8 @@
 # impact in a flat array of the cached times rather than by walking the contact list;
 # toi-apart.diff spares it the time-of-impact search for a circle whose path stays too far
 # from a static shape for that search to find anything; body-array.diff has the step walk
-# its bodies through an array in the body list's order rather than along the list itself.
+# its bodies through an array in the body list's order rather than along the list itself;
+# rot-zero.diff turns by a zero angle without calling sinf and cosf.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-4}
@@ -70,6 +71,7 @@ build_box2d() {
   apply_patch "$src" toi-scan
   apply_patch "$src" toi-apart
   apply_patch "$src" body-array
+  apply_patch "$src" rot-zero
   # -O2 as Debian builds it; -fPIC so the static library may go into shared objects too.
   cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \

@@ -1,7 +1,9 @@
-// A step clears the forces applied before it, on every body: the built library skips that
-// walk when none was applied, which must not keep a force for a later step.
+// What the built library does with less work must come out as Box2D's own would.
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -18,7 +20,9 @@ b2Body* FreeBody(b2World& world, float x) {
 
 }  // namespace
 
-TEST(Box2DForcesTest, AForceActsForOneStepOnlyOnAnEnabledOrDisabledBody) {
+// A step clears the forces applied before it, on every body: the built library skips that
+// walk when none was applied, which must not keep a force for a later step.
+TEST(Box2DPatchesTest, AForceActsForOneStepOnlyOnAnEnabledOrDisabledBody) {
     b2World world({0, 0});
     b2Body* pushed = FreeBody(world, 0);
     b2Body* pooled = FreeBody(world, 10);
@@ -43,4 +47,20 @@ TEST(Box2DForcesTest, AForceActsForOneStepOnlyOnAnEnabledOrDisabledBody) {
     world.Step(dt, 8, 3);
     EXPECT_EQ(0, pooled->GetLinearVelocity().x);
     EXPECT_EQ(0, pooled->GetAngularVelocity());
+}
+
+// A zero angle is turned without sinf and cosf: the same bits, the sign of the zero too.
+TEST(Box2DPatchesTest, AZeroAngleTurnsAsItsSineAndCosineWould) {
+    for (volatile float angle : {0.0f, -0.0f}) {
+        const float s = std::sin(static_cast<float>(angle)),
+                    c = std::cos(static_cast<float>(angle));
+        for (const b2Rot& q : {b2Rot(angle), [&] {
+                                   b2Rot r(1.0f);
+                                   r.Set(angle);
+                                   return r;
+                               }()}) {
+            EXPECT_EQ(0, std::memcmp(&q.s, &s, sizeof s)) << q.s << " for " << angle;
+            EXPECT_EQ(0, std::memcmp(&q.c, &c, sizeof c)) << q.c << " for " << angle;
+        }
+    }
 }
