@@ -20,7 +20,8 @@
 # toi-apart.diff spares it the time-of-impact search for a circle whose path stays too far
 # from a static shape for that search to find anything; body-array.diff has the step walk
 # its bodies through an array in the body list's order rather than along the list itself;
-# rot-zero.diff turns by a zero angle without calling sinf and cosf.
+# rot-zero.diff turns by a zero angle without calling sinf and cosf; tree-balance.diff has the
+# tree's walks up call Balance only where it would rotate.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-4}
@@ -72,6 +73,7 @@ build_box2d() {
   apply_patch "$src" toi-apart
   apply_patch "$src" body-array
   apply_patch "$src" rot-zero
+  apply_patch "$src" tree-balance
   # -O2 as Debian builds it; -fPIC so the static library may go into shared objects too.
   cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \

@@ -60,7 +60,7 @@ build_one() {
 # over every body.
 patch_box2d() {
   local p
-  for p in pair-bits toi-scan toi-apart body-array rot-zero; do
+  for p in pair-bits toi-scan toi-apart body-array rot-zero tree-balance; do
     patch -d "$1" -p1 --batch --forward --fuzz=0 --silent <"tools/box2d-patches/$p.diff"
   done
 }
