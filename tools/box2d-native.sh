@@ -19,7 +19,7 @@
 # impact in a flat array of the cached times rather than by walking the contact list;
 # toi-apart.diff spares it the time-of-impact search for a circle whose path stays too far
 # from a static shape for that search to find anything; body-array.diff has the step walk
-# its bodies through an array in the body list's order rather than along the list itself;
+# its enabled bodies through an array in the body list's order rather than the whole list;
 # rot-zero.diff turns by a zero angle without calling sinf and cosf; tree-balance.diff has the
 # tree's walks up call Balance only where it would rotate.
 set -euo pipefail
