@@ -16,6 +16,13 @@
 namespace engine::blend {
 namespace {
 #if NV_BLEND_SSE2
+#if NV_BLEND_AVX2
+bool& WideLanes() {
+    static bool use = __builtin_cpu_supports("avx2");
+    return use;
+}
+#endif
+
 // SDL blends through MMX on x86: each channel (s * a >> 8) + (d * (255 - a) >> 8), alpha's
 // own as (s * 255 >> 8) + (d * (255 - a) >> 8); a clear source pixel leaves the destination
 // and an opaque one replaces it.
@@ -33,43 +40,94 @@ inline uint32_t OverOne(uint32_t s, uint32_t d) {
     return out;
 }
 
-void Row(const uint32_t* src, uint32_t* dst, int w) {
+// Four pixels blended as OverOne blends each; inlined into the wider code too.
+__attribute__((always_inline)) inline void OverFour(const uint32_t* src, uint32_t* dst) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi32(255);
-    const __m128i ff16 = _mm_set1_epi16(0xFF);
-    const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a, zero);
+    const __m128i opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+    const int clearBits = _mm_movemask_epi8(clear);
+    if (clearBits == 0xFFFF) return;  // the soft edges of glows and streaks: common
+    __m128i* out = reinterpret_cast<__m128i*>(dst);
+    if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+        _mm_storeu_si128(out, s);
+        return;
+    }
+    const __m128i d = _mm_loadu_si128(out);
+    const __m128i a16 = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // a in both halves
+    const __m128i aLo = _mm_unpacklo_epi32(a16, a16);            // pixels 0, 1
+    const __m128i aHi = _mm_unpackhi_epi32(a16, a16);            // pixels 2, 3
+    // Channels unpacked into the high byte of their lanes: the high half of the product is
+    // the product shifted down by 8.
+    auto half = [&](__m128i s16, __m128i d16, __m128i a4) {
+        const __m128i sm = _mm_or_si128(a4, _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0));
+        const __m128i dm = _mm_xor_si128(a4, _mm_set1_epi16(0xFF));
+        return _mm_add_epi16(_mm_mulhi_epu16(s16, sm), _mm_mulhi_epu16(d16, dm));
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(zero, s), _mm_unpacklo_epi8(zero, d), aLo);
+    const __m128i hi = half(_mm_unpackhi_epi8(zero, s), _mm_unpackhi_epi8(zero, d), aHi);
+    __m128i r = _mm_packus_epi16(lo, hi);
+    r = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, r));
+    if (clearBits) r = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, r));
+    _mm_storeu_si128(out, r);
+}
+
+void Row(const uint32_t* src, uint32_t* dst, int w) {
     int x = 0;
-    for (; x + 4 <= w; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-        const __m128i a = _mm_srli_epi32(s, 24);
-        const __m128i clear = _mm_cmpeq_epi32(a, zero);
-        const __m128i opaque = _mm_cmpeq_epi32(a, full);
-        const int clearBits = _mm_movemask_epi8(clear);
-        if (clearBits == 0xFFFF) continue;  // the soft edges of glows and streaks: common
-        __m128i* out = reinterpret_cast<__m128i*>(dst + x);
-        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
-            _mm_storeu_si128(out, s);
+    for (; x + 4 <= w; x += 4) OverFour(src + x, dst + x);
+    for (; x < w; ++x) dst[x] = OverOne(src[x], dst[x]);
+}
+
+#if NV_BLEND_AVX2
+// The same eight pixels at a time where the processor has AVX2: each 128-bit half does what
+// the four-wide step does.
+__attribute__((target("avx2"), always_inline)) inline __m256i HalfWide(__m256i s16, __m256i d16,
+                                                                       __m256i a4) {
+    const __m256i sm = _mm256_or_si256(
+        a4, _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0));
+    const __m256i dm = _mm256_xor_si256(a4, _mm256_set1_epi16(0xFF));
+    return _mm256_add_epi16(_mm256_mulhi_epu16(s16, sm), _mm256_mulhi_epu16(d16, dm));
+}
+
+__attribute__((target("avx2"))) void RowWide(const uint32_t* src, uint32_t* dst, int w) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi32(255);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        const __m256i clear = _mm256_cmpeq_epi32(a, zero);
+        const __m256i opaque = _mm256_cmpeq_epi32(a, full);
+        const int clearBits = _mm256_movemask_epi8(clear);
+        if (clearBits == -1) continue;
+        __m256i* out = reinterpret_cast<__m256i*>(dst + x);
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(out, s);
             continue;
         }
-        const __m128i d = _mm_loadu_si128(out);
-        const __m128i a16 = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // a in both halves
-        const __m128i aLo = _mm_unpacklo_epi32(a16, a16);            // pixels 0, 1
-        const __m128i aHi = _mm_unpackhi_epi32(a16, a16);            // pixels 2, 3
-        auto half = [&](__m128i s16, __m128i d16, __m128i a4) {
-            const __m128i sm = _mm_or_si128(a4, alphaLanes);
-            const __m128i dm = _mm_xor_si128(a4, ff16);
-            return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, sm), 8),
-                                 _mm_srli_epi16(_mm_mullo_epi16(d16, dm), 8));
-        };
-        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), aLo);
-        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), aHi);
-        __m128i r = _mm_packus_epi16(lo, hi);
-        r = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, r));
-        if (clearBits) r = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, r));
-        _mm_storeu_si128(out, r);
+        const __m256i d = _mm256_loadu_si256(out);
+        const __m256i a16 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i aLo = _mm256_unpacklo_epi32(a16, a16);  // pixels 0, 1 and 4, 5
+        const __m256i aHi = _mm256_unpackhi_epi32(a16, a16);  // pixels 2, 3 and 6, 7
+        const __m256i lo =
+            HalfWide(_mm256_unpacklo_epi8(zero, s), _mm256_unpacklo_epi8(zero, d), aLo);
+        const __m256i hi =
+            HalfWide(_mm256_unpackhi_epi8(zero, s), _mm256_unpackhi_epi8(zero, d), aHi);
+        __m256i r = _mm256_packus_epi16(lo, hi);
+        r = _mm256_blendv_epi8(r, s, opaque);
+        if (clearBits) r = _mm256_blendv_epi8(r, d, clear);
+        _mm256_storeu_si256(out, r);
+    }
+    // The rest here too: a call to SSE code with the upper halves dirty would slow every
+    // instruction of it, and of whatever ran after it.
+    if (x + 4 <= w) {
+        OverFour(src + x, dst + x);
+        x += 4;
     }
     for (; x < w; ++x) dst[x] = OverOne(src[x], dst[x]);
 }
+#endif
 #else
 // Elsewhere SDL blends in plain C: d + ((s - d) * a >> 8), red and blue together; alpha
 // becomes a + (da * (255 - a) >> 8).
@@ -95,17 +153,24 @@ void Row(const uint32_t* src, uint32_t* dst, int w) {
 }  // namespace
 
 namespace {
-// Calls `span(colour, from, to)` for each run of row y of a view kept as runs that covers
-// columns x to x + n, cut to them.
+// Calls `span(colour, from, to)` for each run of a row kept as runs that covers columns x to
+// x + n, cut to them, from `run` (a run of that row at or before column x) on; `run` is left
+// at the run holding the last column, which may go on past them.
 template <typename Span>
-void ForRuns(const PixelView& view, int y, int x, int n, Span span) {
-    const uint32_t* run = view.runs + view.runs[y];
+void ForRuns(const uint32_t*& run, int x, int n, Span span) {
+    if (n <= 0) return;
     while (static_cast<int>(run[1]) <= x) run += 2;  // the run holding column x
-    for (int at = x, end = x + n; at < end; run += 2) {
+    for (int at = x, end = x + n;;) {
         const int to = std::min(static_cast<int>(run[1]), end);
         span(run[0], at, to);
+        if (to == end) return;
         at = to;
+        run += 2;
     }
+}
+
+const uint32_t* FirstRun(const PixelView& view, int y) {
+    return view.runs + view.runs[y];
 }
 }  // namespace
 
@@ -114,7 +179,16 @@ void ReadRow(const PixelView& view, int y, int x, int n, uint32_t* out) {
         std::copy_n(view.pixels + static_cast<long>(y) * view.pitch + x, n, out);
         return;
     }
-    ForRuns(view, y, x, n, [&](uint32_t colour, int from, int to) {
+    const uint32_t* run = FirstRun(view, y);
+    ForRuns(run, x, n, [&](uint32_t colour, int from, int to) {
+        std::fill(out + (from - x), out + (to - x), colour);
+    });
+}
+
+RunReader::RunReader(const PixelView& view, int y) : run_(FirstRun(view, y)) {}
+
+void RunReader::Read(int x, int n, uint32_t* out) {
+    ForRuns(run_, x, n, [&](uint32_t colour, int from, int to) {
         std::fill(out + (from - x), out + (to - x), colour);
     });
 }
@@ -422,6 +496,7 @@ __attribute__((target("avx2"))) void MixedRowWide(const uint32_t* r0, const uint
     int x = 0;
     while (x < w) {
         if (x + 4 > w || cols[x].held || cols[x + 1].held || cols[x + 2].held || cols[x + 3].held) {
+            _mm256_zeroupper();  // MixedOver is SSE code: dirty upper halves would slow it
             MixedOver(out[x], t, r0, r1, srcX[x], srcWidth, fy);
             ++x;
             continue;
@@ -467,10 +542,6 @@ __attribute__((target("avx2"))) void MixedRowWide(const uint32_t* r0, const uint
 }
 #undef NV_AVX2
 
-bool& WideLanes() {
-    static bool use = __builtin_cpu_supports("avx2");
-    return use;
-}
 #endif
 
 // A run's one premultiplied colour over n destination pixels, what is there weighted by `keep`.
@@ -603,7 +674,8 @@ void TintedCopy(const PixelView& view, int x, int y, int w, int h, uint32_t tint
             TintedRow(view.pixels + static_cast<long>(y + r) * view.pitch + x, w, t, out);
             continue;
         }
-        ForRuns(view, y + r, x, w, [&](uint32_t colour, int from, int to) {
+        const uint32_t* run = FirstRun(view, y + r);
+        ForRuns(run, x, w, [&](uint32_t colour, int from, int to) {
             TintedSpan(colour, t, out + (from - x), to - from);
         });
     }
@@ -635,10 +707,15 @@ void Over(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w,
         __builtin_prefetch(d + w * 4 - 1, 1);
         __builtin_prefetch(s + w * 4 - 1, 0);
     };
+#if NV_BLEND_AVX2
+    auto* const row = WideLanes() ? RowWide : Row;
+#else
+    auto* const row = Row;
+#endif
     for (int y = 0; y < kAhead && y < h; ++y) fetch(y);
     for (int y = 0; y < h; ++y) {
         if (y + kAhead < h) fetch(y + kAhead);
-        Row(src + y * srcPitch, dst + y * dstPitch, w);
+        row(src + y * srcPitch, dst + y * dstPitch, w);
     }
 }
 

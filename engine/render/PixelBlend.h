@@ -41,6 +41,18 @@ namespace blend {
 // Row y's n pixels from column x on, into out, from either kind of view; they are inside it.
 void ReadRow(const PixelView& view, int y, int x, int n, uint32_t* out);
 
+// Reads a row of a view kept as runs in pieces from left to right, each piece's first run
+// found from where the piece before ended rather than from the row's start.
+class RunReader {
+  public:
+    RunReader(const PixelView& view, int y);
+    // Columns x to x + n (n > 0, none left of the last piece read) into out.
+    void Read(int x, int n, uint32_t* out);
+
+  private:
+    const uint32_t* run_;  // the run holding the last piece's last column, or one before
+};
+
 // Blends w x h source pixels over the destination's (same channel order; the destination's
 // top byte may be unused), giving the very bytes SDL's own unscaled blend gives on this
 // machine, several pixels at a time where SDL takes one. Pitches are in words.

@@ -184,8 +184,14 @@ void SpriteBatch::AddCopy(const Copy& copy) {
             if (holding_) {
                 const size_t i = run_.size() - 1;
                 if (i < composedRun_.size() && composedRun_[i] == copy) return;
-                holding_ = false;  // not the composed run after all: draw what was held back
-                for (size_t k = 0; k < i; ++k) DrawCopy(run_[k]);
+                holding_ = false;
+                if (i == composedRun_.size()) {
+                    // The whole composed run and more (a block's flash after the faces): the
+                    // composition, then the rest as it comes.
+                    CopyComposed();
+                } else {  // not the composed run after all: draw what was held back
+                    for (size_t k = 0; k < i; ++k) DrawCopy(run_[k]);
+                }
             }
             DrawCopy(copy);
             return;
@@ -310,9 +316,7 @@ void SpriteBatch::CloseOpening() {
     if (holding_) {
         holding_ = false;
         if (run_.size() == composedRun_.size()) {
-            RunQueued();
-            CopyComposed(area);
-            composedUsed_ = true;
+            CopyComposed();
             lastRun_.swap(run_);
             return;
         }
@@ -327,16 +331,22 @@ void SpriteBatch::CloseOpening() {
     lastRun_.swap(run_);
 }
 
-const uint32_t* SpriteBatch::GroundRow(const SDL_Rect& area, int y, uint32_t* room) const {
+void SpriteBatch::GroundAt(const SDL_Rect& area, int y, int& sx, int& sy) const {
     // The first copy is opaque over all of the area (OpensFrame): no clipping to undo.
     const Copy& g = run_.front();
-    const int sx = g.from.x + area.x - (g.x + viewport_.x);
-    const int sy = g.from.y + area.y + y - (g.y + viewport_.y);
-    if (!g.look.pixels) {
-        blend::ReadRow(g.look, sy, sx, area.w, room);
+    sx = g.from.x + area.x - (g.x + viewport_.x);
+    sy = g.from.y + area.y + y - (g.y + viewport_.y);
+}
+
+const uint32_t* SpriteBatch::GroundRow(const SDL_Rect& area, int y, uint32_t* room) const {
+    const PixelView& look = run_.front().look;
+    int sx = 0, sy = 0;
+    GroundAt(area, y, sx, sy);
+    if (!look.pixels) {
+        blend::ReadRow(look, sy, sx, area.w, room);
         return room;
     }
-    return g.look.pixels + static_cast<long>(sy) * g.look.pitch + sx;
+    return look.pixels + static_cast<long>(sy) * look.pitch + sx;
 }
 
 void SpriteBatch::Compose(const SDL_Rect& area) {
@@ -373,19 +383,30 @@ void SpriteBatch::Compose(const SDL_Rect& area) {
     }
 }
 
-void SpriteBatch::CopyComposed(const SDL_Rect& area) {
+void SpriteBatch::CopyComposed() {
+    RunQueued();
+    composedUsed_ = true;
+    const SDL_Rect& area = composedArea_;
     const int pitch = target_->pitch / 4;
     auto* frame = static_cast<uint32_t*>(target_->pixels);
     const uint32_t* kept = diffPixels_.data();
     for (int y = 0; y < area.h; ++y) {
         uint32_t* row = frame + static_cast<long>(area.y + y) * pitch + area.x;
         if (!run_.front().look.pixels) {
-            // Runs are filled straight into the row, the kept pixels copied over them.
-            GroundRow(area, y, row);
+            // Runs fill what the kept pixels leave, straight into the row: filled under them
+            // too, most pixels round the board would be written twice.
+            int sx = 0, sy = 0;
+            GroundAt(area, y, sx, sy);
+            blend::RunReader runs(run_.front().look, sy);
+            int x = 0;
             for (size_t i = diffRows_[y]; i < diffRows_[static_cast<size_t>(y) + 1]; ++i) {
-                std::memcpy(row + diffSpans_[i].x, kept, static_cast<size_t>(diffSpans_[i].n) * 4);
-                kept += diffSpans_[i].n;
+                const DiffSpan& d = diffSpans_[i];
+                if (d.x > x) runs.Read(sx + x, d.x - x, row + x);
+                std::memcpy(row + d.x, kept, static_cast<size_t>(d.n) * 4);
+                kept += d.n;
+                x = d.x + d.n;
             }
+            if (x < area.w) runs.Read(sx + x, area.w - x, row + x);
             continue;
         }
         const uint32_t* under = GroundRow(area, y, nullptr);

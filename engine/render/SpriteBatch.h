@@ -93,11 +93,14 @@ class SpriteBatch {
     bool OpensFrame(const PixelView& look, const SDL_Rect& from, int x, int y) const;
     // Keeps what the run drew over its first copy in the area (target pixels).
     void Compose(const SDL_Rect& area);
-    // Copies the composition of this frame's run, whose first copy gives the pixels under it.
-    void CopyComposed(const SDL_Rect& area);
+    // Copies the composition of this frame's run (its area, composedArea_, is this frame's
+    // draw area while the run is held), whose first copy gives the pixels under it.
+    void CopyComposed();
     // The run's first copy's pixels under row y of the area; a look kept as runs is read
     // into `room` (area.w pixels).
     const uint32_t* GroundRow(const SDL_Rect& area, int y, uint32_t* room) const;
+    // Where row y of the area lies in the run's first copy's pixels.
+    void GroundAt(const SDL_Rect& area, int y, int& sx, int& sy) const;
     // An opaque copy laying whole pixels over all of r (viewport pixels).
     static bool CopyCovers(const PixelView& look, const SDL_Rect& from, int x, int y,
                            const SDL_Rect& r);

@@ -79,26 +79,32 @@ int Differences(SDL_Surface* a, SDL_Surface* b) {
 }  // namespace
 
 // The engine's blend gives SDL's own bytes for every kind of pixel, at every width (the
-// several-at-a-time body and the one-by-one tail).
+// several-at-a-time body and the last few pixels of a row), in the processor's wider lanes
+// where it has them and in the narrower ones.
 TEST(OwnCopyTest, BlendingGivesSdlsBytes) {
     std::mt19937 rng(7);
-    for (int w = 1; w <= 13; ++w) {
-        SCOPED_TRACE(w);
-        const int h = 3;
-        std::vector<uint32_t> src = MixedPixels(w * h, rng);
-        SDL_Surface* look = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4,
-                                                               SDL_PIXELFORMAT_ARGB8888);
-        SDL_SetSurfaceBlendMode(look, SDL_BLENDMODE_BLEND);
-        SDL_Surface* ours = Frame(w + 2, h, rng);
-        SDL_Surface* theirs = Copy(ours);
-        SDL_Rect at{1, 0, w, h};
-        ASSERT_EQ(SDL_BlitSurface(look, nullptr, theirs, &at), 0);
-        blend::Over(src.data(), w, static_cast<uint32_t*>(ours->pixels) + 1, ours->pitch / 4, w, h);
-        EXPECT_EQ(Differences(ours, theirs), 0);
-        SDL_FreeSurface(look);
-        SDL_FreeSurface(ours);
-        SDL_FreeSurface(theirs);
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(blend::UseWideLanes(wide) ? "wide lanes" : "narrow lanes");
+        for (int w = 1; w <= 21; ++w) {
+            SCOPED_TRACE(w);
+            const int h = 3;
+            std::vector<uint32_t> src = MixedPixels(w * h, rng);
+            SDL_Surface* look = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4,
+                                                                   SDL_PIXELFORMAT_ARGB8888);
+            SDL_SetSurfaceBlendMode(look, SDL_BLENDMODE_BLEND);
+            SDL_Surface* ours = Frame(w + 2, h, rng);
+            SDL_Surface* theirs = Copy(ours);
+            SDL_Rect at{1, 0, w, h};
+            ASSERT_EQ(SDL_BlitSurface(look, nullptr, theirs, &at), 0);
+            blend::Over(src.data(), w, static_cast<uint32_t*>(ours->pixels) + 1, ours->pitch / 4, w,
+                        h);
+            EXPECT_EQ(Differences(ours, theirs), 0);
+            SDL_FreeSurface(look);
+            SDL_FreeSurface(ours);
+            SDL_FreeSurface(theirs);
+        }
     }
+    blend::UseWideLanes(true);
 }
 
 namespace {
@@ -324,7 +330,8 @@ TEST(OwnCopyTest, ACoveringOpaqueCopyTakesThePlaceOfTheFill) {
 
 // The frame's opening copies, the same two frames running, are composed and copied as one from
 // the third frame on; a change anywhere in them (a picture moved, one fewer, something else
-// drawn between) draws them again. Every frame is what a batch without that memory draws.
+// drawn between) draws them again, while copies after the whole composed run are drawn over
+// its composition. Every frame is what a batch without that memory draws.
 TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
     std::mt19937 rng(5);
     TwoFrames f(64, 48, rng);
@@ -352,6 +359,8 @@ TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
     moved[1].at = {6, 6};
     auto shorter = moved;
     shorter.pop_back();
+    auto longer = moved;  // the composed run and one more: composed, the last drawn over it
+    longer.push_back({&aView, {40, 30}});
     auto withGlyphs = moved;
     withGlyphs.insert(withGlyphs.begin() + 1, {&glyphs, {40, 4}});
     auto coloured = moved;  // a frame in the level's colour, coloured as it is copied
@@ -359,13 +368,34 @@ TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
     auto recoloured = coloured;
     recoloured[2].colour = {1, 0.5f, 0.25f, 0.7f};
     const Step steps[] = {
-        {two, false, false},        {two, false, false},        {two, false, true},
-        {two, false, true},         {moved, false, false},      {moved, false, false},
-        {moved, false, true},       {shorter, false, false},    {moved, true, false},
-        {moved, false, false},      {moved, false, false},      {moved, false, true},
-        {coloured, false, false},   {coloured, false, false},   {coloured, false, true},
-        {recoloured, false, false}, {recoloured, false, false}, {recoloured, false, true},
-        {withGlyphs, false, false}, {withGlyphs, false, false}, {withGlyphs, false, false},
+        {two, false, false},
+        {two, false, false},
+        {two, false, true},
+        {two, false, true},
+        {moved, false, false},
+        {moved, false, false},
+        {moved, false, true},
+        {shorter, false, false},
+        {moved, true, false},
+        // The two copies before the quad came twice and were composed: one more after them.
+        {moved, false, true},
+        {moved, false, true},
+        {moved, false, true},
+        {longer, false, true},
+        {longer, false, true},
+        {longer, false, true},
+        {moved, false, false},
+        {moved, false, false},
+        {moved, false, true},
+        {coloured, false, false},
+        {coloured, false, false},
+        {coloured, false, true},
+        {recoloured, false, false},
+        {recoloured, false, false},
+        {recoloured, false, true},
+        {withGlyphs, false, false},
+        {withGlyphs, false, false},
+        {withGlyphs, false, false},
     };
     const SDL_Rect all{0, 0, 64, 48};
     auto draw = [&](SpriteBatch& batch, SDL_Renderer* r, SDL_Surface* s, const Step& step) {
