@@ -44,6 +44,7 @@ void SpriteBatch::Begin(SDL_Renderer* renderer, SDL_Surface* target) {
     if (target_) SDL_RenderGetViewport(renderer_, &viewport_);
     queued_ = true;
     run_.clear();
+    rowsToCome_ = 0;
     opening_ = target_ != nullptr;
     holding_ = false;
     composedUsed_ = false;
@@ -59,6 +60,7 @@ void SpriteBatch::End() {
     CloseOpening();
     FillBackdrop();
     Flush();
+    if (target_) AllComposedRows();
     if (renderer_ && clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
     renderer_ = nullptr;
@@ -120,6 +122,7 @@ void SpriteBatch::FillBackdrop() {
             const uint32_t value = SDL_MapRGBA(target_->format, backdropColor_.r, backdropColor_.g,
                                                backdropColor_.b, 255);
             const int pitch = target_->pitch / 4;
+            ComposedRows(area.y, area.y + area.h);
             auto* row = static_cast<uint32_t*>(target_->pixels) + area.y * pitch + area.x;
             for (int y = 0; y < area.h; ++y, row += pitch) std::fill(row, row + area.w, value);
         }
@@ -236,6 +239,7 @@ bool SpriteBatch::BeginStretch(Vec2 a, Vec2 b, Color color, Stretch& s) {
     s.cy1 = std::min(s.y1, area.y + area.h);
     ++quads_;
     if (s.cx1 <= s.cx0 || s.cy1 <= s.cy0) return false;
+    ComposedRows(s.cy0, s.cy1);
     if (stepsX_.size() < static_cast<size_t>(s.cx1 - s.cx0)) stepsX_.resize(s.cx1 - s.cx0);
     if (stepsY_.size() < static_cast<size_t>(s.cy1 - s.cy0)) stepsY_.resize(s.cy1 - s.cy0);
     s.tint = Argb(c);
@@ -324,6 +328,7 @@ void SpriteBatch::CloseOpening() {
     }
     // The same run two frames running: likely the next frame's too.
     if (drawn && run_.size() >= 2 && run_ == lastRun_) {
+        AllComposedRows();  // a composed run and more: composed again, from the frame
         Compose(area);
         composedArea_ = area;
         composedRun_ = run_;
@@ -331,17 +336,17 @@ void SpriteBatch::CloseOpening() {
     lastRun_.swap(run_);
 }
 
-void SpriteBatch::GroundAt(const SDL_Rect& area, int y, int& sx, int& sy) const {
+void SpriteBatch::GroundAt(const Copy& g, const SDL_Rect& area, int y, int& sx, int& sy) const {
     // The first copy is opaque over all of the area (OpensFrame): no clipping to undo.
-    const Copy& g = run_.front();
     sx = g.from.x + area.x - (g.x + viewport_.x);
     sy = g.from.y + area.y + y - (g.y + viewport_.y);
 }
 
-const uint32_t* SpriteBatch::GroundRow(const SDL_Rect& area, int y, uint32_t* room) const {
-    const PixelView& look = run_.front().look;
+const uint32_t* SpriteBatch::GroundRow(const Copy& ground, const SDL_Rect& area, int y,
+                                       uint32_t* room) const {
+    const PixelView& look = ground.look;
     int sx = 0, sy = 0;
-    GroundAt(area, y, sx, sy);
+    GroundAt(ground, area, y, sx, sy);
     if (!look.pixels) {
         blend::ReadRow(look, sy, sx, area.w, room);
         return room;
@@ -358,10 +363,11 @@ void SpriteBatch::Compose(const SDL_Rect& area) {
     diffRows_.assign(static_cast<size_t>(area.h) + 1, 0);
     diffSpans_.clear();
     diffPixels_.clear();
+    diffStarts_.assign(static_cast<size_t>(area.h) + 1, 0);
     if (row_.size() < static_cast<size_t>(area.w)) row_.resize(static_cast<size_t>(area.w));
     for (int y = 0; y < area.h; ++y) {
         const uint32_t* got = frame + static_cast<long>(area.y + y) * pitch + area.x;
-        const uint32_t* under = GroundRow(area, y, row_.data());
+        const uint32_t* under = GroundRow(run_.front(), area, y, row_.data());
         int x = 0;
         while (true) {
             while (x < area.w && got[x] == under[x]) ++x;
@@ -380,46 +386,64 @@ void SpriteBatch::Compose(const SDL_Rect& area) {
             x = end;
         }
         diffRows_[static_cast<size_t>(y) + 1] = diffSpans_.size();
+        diffStarts_[static_cast<size_t>(y) + 1] = diffPixels_.size();
     }
 }
 
 void SpriteBatch::CopyComposed() {
     RunQueued();
     composedUsed_ = true;
+    ground_ = run_.front();
+    rowToCome_.assign(static_cast<size_t>(composedArea_.h), 1);
+    rowsToCome_ = composedArea_.h;
+}
+
+void SpriteBatch::ComposedRows(int y0, int y1) {
+    if (rowsToCome_ == 0) return;
+    y0 = std::max(y0, composedArea_.y) - composedArea_.y;
+    y1 = std::min(y1, composedArea_.y + composedArea_.h) - composedArea_.y;
+    for (int y = y0; y < y1; ++y) {
+        if (!rowToCome_[static_cast<size_t>(y)]) continue;
+        rowToCome_[static_cast<size_t>(y)] = 0;
+        ComposedRow(y);
+        if (--rowsToCome_ == 0) return;
+    }
+}
+
+void SpriteBatch::ComposedRow(int y) {
     const SDL_Rect& area = composedArea_;
-    const int pitch = target_->pitch / 4;
-    auto* frame = static_cast<uint32_t*>(target_->pixels);
-    const uint32_t* kept = diffPixels_.data();
-    for (int y = 0; y < area.h; ++y) {
-        uint32_t* row = frame + static_cast<long>(area.y + y) * pitch + area.x;
-        if (!run_.front().look.pixels) {
-            // Runs fill what the kept pixels leave, straight into the row: filled under them
-            // too, most pixels round the board would be written twice.
-            int sx = 0, sy = 0;
-            GroundAt(area, y, sx, sy);
-            blend::RunReader runs(run_.front().look, sy);
-            int x = 0;
-            for (size_t i = diffRows_[y]; i < diffRows_[static_cast<size_t>(y) + 1]; ++i) {
-                const DiffSpan& d = diffSpans_[i];
-                if (d.x > x) runs.Read(sx + x, d.x - x, row + x);
-                std::memcpy(row + d.x, kept, static_cast<size_t>(d.n) * 4);
-                kept += d.n;
-                x = d.x + d.n;
-            }
-            if (x < area.w) runs.Read(sx + x, area.w - x, row + x);
-            continue;
-        }
-        const uint32_t* under = GroundRow(area, y, nullptr);
+    uint32_t* row = static_cast<uint32_t*>(target_->pixels) +
+                    static_cast<long>(area.y + y) * (target_->pitch / 4) + area.x;
+    const uint32_t* kept = diffPixels_.data() + diffStarts_[static_cast<size_t>(y)];
+    const size_t first = diffRows_[static_cast<size_t>(y)];
+    const size_t last = diffRows_[static_cast<size_t>(y) + 1];
+    if (!ground_.look.pixels) {
+        // Runs fill what the kept pixels leave, straight into the row: filled under them too,
+        // most pixels round the board would be written twice.
+        int sx = 0, sy = 0;
+        GroundAt(ground_, area, y, sx, sy);
+        blend::RunReader runs(ground_.look, sy);
         int x = 0;
-        for (size_t i = diffRows_[y]; i < diffRows_[static_cast<size_t>(y) + 1]; ++i) {
+        for (size_t i = first; i < last; ++i) {
             const DiffSpan& d = diffSpans_[i];
-            std::memcpy(row + x, under + x, static_cast<size_t>(d.x - x) * 4);
+            if (d.x > x) runs.Read(sx + x, d.x - x, row + x);
             std::memcpy(row + d.x, kept, static_cast<size_t>(d.n) * 4);
             kept += d.n;
             x = d.x + d.n;
         }
-        std::memcpy(row + x, under + x, static_cast<size_t>(area.w - x) * 4);
+        if (x < area.w) runs.Read(sx + x, area.w - x, row + x);
+        return;
     }
+    const uint32_t* under = GroundRow(ground_, area, y, nullptr);
+    int x = 0;
+    for (size_t i = first; i < last; ++i) {
+        const DiffSpan& d = diffSpans_[i];
+        std::memcpy(row + x, under + x, static_cast<size_t>(d.x - x) * 4);
+        std::memcpy(row + d.x, kept, static_cast<size_t>(d.n) * 4);
+        kept += d.n;
+        x = d.x + d.n;
+    }
+    std::memcpy(row + x, under + x, static_cast<size_t>(area.w - x) * 4);
 }
 
 void SpriteBatch::DrawCopy(const Copy& c) {
@@ -436,6 +460,7 @@ void SpriteBatch::DrawCopy(const Copy& c) {
     Trim(sy, dy, h, look.height, area.y, area.y + area.h);
     ++quads_;
     if (w <= 0 || h <= 0) return;
+    ComposedRows(dy, dy + h);
     const int pitch = target_->pitch / 4;
     auto* dst = static_cast<uint32_t*>(target_->pixels) + dy * pitch + dx;
     if (c.tint != 0xFFFFFFFF) {  // coloured as copied: SDL's coloured copy at one to one
@@ -502,6 +527,7 @@ void SpriteBatch::Flush() {
         indices_.clear();
         return;
     }
+    if (target_) AllComposedRows();  // SDL draws over them when it runs its queue
     // A texture with no translucent pixel copies without blending, unless drawn see-through.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     const bool seeThrough = translucent_ && texture_ &&

@@ -93,14 +93,20 @@ class SpriteBatch {
     bool OpensFrame(const PixelView& look, const SDL_Rect& from, int x, int y) const;
     // Keeps what the run drew over its first copy in the area (target pixels).
     void Compose(const SDL_Rect& area);
-    // Copies the composition of this frame's run (its area, composedArea_, is this frame's
-    // draw area while the run is held), whose first copy gives the pixels under it.
+    // Puts the composition of this frame's run (its area, composedArea_, is this frame's
+    // draw area while the run is held), whose first copy gives the pixels under it, in the
+    // frame: each row just before something is drawn on it, the rest at the end.
     void CopyComposed();
-    // The run's first copy's pixels under row y of the area; a look kept as runs is read
-    // into `room` (area.w pixels).
-    const uint32_t* GroundRow(const SDL_Rect& area, int y, uint32_t* room) const;
-    // Where row y of the area lies in the run's first copy's pixels.
-    void GroundAt(const SDL_Rect& area, int y, int& sx, int& sy) const;
+    // Copies the composed rows still to come that lie between target rows y0 and y1.
+    void ComposedRows(int y0, int y1);
+    void AllComposedRows() { ComposedRows(composedArea_.y, composedArea_.y + composedArea_.h); }
+    void ComposedRow(int y);  // row y of the area
+    // A run's first copy's pixels under row y of the area; a look kept as runs is read into
+    // `room` (area.w pixels).
+    const uint32_t* GroundRow(const Copy& ground, const SDL_Rect& area, int y,
+                              uint32_t* room) const;
+    // Where row y of the area lies in a run's first copy's pixels.
+    void GroundAt(const Copy& ground, const SDL_Rect& area, int y, int& sx, int& sy) const;
     // An opaque copy laying whole pixels over all of r (viewport pixels).
     static bool CopyCovers(const PixelView& look, const SDL_Rect& from, int x, int y,
                            const SDL_Rect& r);
@@ -151,8 +157,15 @@ class SpriteBatch {
     std::vector<size_t> diffRows_;
     std::vector<DiffSpan> diffSpans_;
     std::vector<uint32_t> diffPixels_;
+    std::vector<size_t> diffStarts_;  // where each row's pixels start in diffPixels_ (h + 1)
     SDL_Rect composedArea_{};
     bool composedUsed_ = false;
+    // While the composition goes into the frame: its first copy (looks live all frame) and
+    // the rows not copied yet. A row copied just before it is drawn on is still in the cache
+    // when it is blended over; the whole frame copied first (8 MB at full HD) is not.
+    Copy ground_{};
+    std::vector<uint8_t> rowToCome_;
+    int rowsToCome_ = 0;
 };
 
 }  // namespace engine

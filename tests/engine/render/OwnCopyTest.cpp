@@ -349,10 +349,12 @@ TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
         SDL_Point at;
         Color colour = Color::White();  // applied as it is copied
     };
+    enum After { kNothing, kQuad, kStretch, kDim };  // drawn after the copies
     struct Step {
         std::vector<Placed> copies;
         bool quadBetween;
         bool composed;
+        After after = kNothing;
     };
     const std::vector<Placed> two = {{&groundView, {0, 0}}, {&aView, {5, 6}}, {&bView, {30, 20}}};
     auto moved = two;
@@ -381,6 +383,10 @@ TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
         {moved, false, true},
         {moved, false, true},
         {moved, false, true},
+        // The composition goes into the frame row by row, under what is drawn after it.
+        {moved, false, true, kQuad},
+        {moved, false, true, kStretch},
+        {moved, false, true, kDim},
         {longer, false, true},
         {longer, false, true},
         {longer, false, true},
@@ -412,6 +418,11 @@ TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
                 batch.Quad(nullptr, {0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}, {1, 1},
                            {1, 0, 0, 0.5f});
         }
+        if (step.after == kQuad)
+            batch.Quad(nullptr, {30, 10}, {50, 10}, {50, 30}, {30, 30}, {0, 0}, {1, 1},
+                       {0, 1, 0, 0.5f});
+        if (step.after == kStretch) batch.DrawScaled(aView, {2, 25}, {50, 41}, Color::White());
+        if (step.after == kDim) batch.FillPixels({0, 12}, {64, 30}, {0, 0, 0, 0.4f});
         batch.End();
         SDL_RenderFlush(r);
     };
