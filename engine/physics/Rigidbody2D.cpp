@@ -96,6 +96,9 @@ void Rigidbody2D::SyncToBody() {
     Vec3 p = WorldPosition(transform());
     float angle = WorldRotation(transform()) * kDeg2Rad;
     const b2Vec2& bp = body_->GetPosition();
+    // Under a parent the position read back after SyncFromBody is often a rounding step off
+    // the body's, and that step is taken too (a tenth of a headless level, in the tree's
+    // reinserts): the shipped games were played with it, and skipping it changes them.
     if (bp.x != p.x || bp.y != p.y || body_->GetAngle() != angle)
         body_->SetTransform({p.x, p.y}, angle);
 }
