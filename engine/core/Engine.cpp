@@ -34,6 +34,8 @@ std::map<std::string, Templates::Builder>& TemplateRegistry() {
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    static uint64_t engines = 0;
+    serial_ = ++engines;
     if (gCurrent) Log::Error("A second engine replaces the current one");
     gCurrent = this;
     KeepLargeBlocksApart();

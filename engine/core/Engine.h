@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,9 +69,23 @@ class Engine {
     void AddSystem(std::unique_ptr<EngineSystem> system);
     template <class T>
     T* GetSystem() const {
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        // Found once per engine and type, found again after a system is added: sounds look
+        // their system up on every hit, and each cast that fails compares type names.
+        struct Found {
+            uint64_t engine = 0;
+            size_t systems = 0;
+            T* system = nullptr;
+        };
+        thread_local Found found;
+        if (found.engine != serial_ || found.systems != systems_.size()) {
+            found = {serial_, systems_.size(), nullptr};
+            for (const auto& s : systems_)
+                if (auto* t = dynamic_cast<T*>(s.get())) {
+                    found.system = t;
+                    break;
+                }
+        }
+        return found.system;
     }
 
     // Scene building (used by SceneManager and GameObject).
@@ -118,6 +133,7 @@ class Engine {
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    uint64_t serial_;  // this engine's number in the process, never reused
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Window> window_;
     RoutineScheduler routines_;

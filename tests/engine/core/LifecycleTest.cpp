@@ -248,3 +248,37 @@ TEST_F(EngineTest, InjectedPointerIsSeenForOneFrameAsPressAndRelease) {
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
     EXPECT_FALSE(Input::GetKeyDown(Key::Space));
 }
+
+namespace {
+struct Counted : EngineSystem {
+    int id = 0;
+};
+struct Other : EngineSystem {};
+}  // namespace
+
+// A system is looked up once and kept, but one added later is found, and an engine made
+// where an old one was (often at the same address) finds its own, not the old one's.
+TEST_F(EngineTest, SystemsAreFoundInTheEngineThatHasThem) {
+    EXPECT_EQ(eng->GetSystem<Counted>(), nullptr);
+    auto first = std::make_unique<Counted>();
+    first->id = 1;
+    eng->AddSystem(std::move(first));
+    ASSERT_NE(eng->GetSystem<Counted>(), nullptr);
+    EXPECT_EQ(eng->GetSystem<Counted>()->id, 1);
+    EXPECT_EQ(eng->GetSystem<Other>(), nullptr);
+    eng->AddSystem(std::make_unique<Other>());
+    EXPECT_NE(eng->GetSystem<Other>(), nullptr);
+    EXPECT_EQ(eng->GetSystem<Counted>()->id, 1);
+
+    for (int id : {2, 3}) {
+        eng.reset();
+        EngineConfig config;
+        config.headless = true;
+        eng = std::make_unique<Engine>(config);
+        auto made = std::make_unique<Counted>();
+        made->id = id;
+        eng->AddSystem(std::move(made));
+        ASSERT_NE(eng->GetSystem<Counted>(), nullptr);
+        EXPECT_EQ(eng->GetSystem<Counted>()->id, id);
+    }
+}
