@@ -179,10 +179,7 @@ void ReadRow(const PixelView& view, int y, int x, int n, uint32_t* out) {
         std::copy_n(view.pixels + static_cast<long>(y) * view.pitch + x, n, out);
         return;
     }
-    const uint32_t* run = FirstRun(view, y);
-    ForRuns(run, x, n, [&](uint32_t colour, int from, int to) {
-        std::fill(out + (from - x), out + (to - x), colour);
-    });
+    RunReader(view, y).Read(x, n, out);
 }
 
 RunReader::RunReader(const PixelView& view, int y) : run_(FirstRun(view, y)) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/render/ExactRasters.h"
 
@@ -60,7 +61,7 @@ void SpriteBatch::End() {
     CloseOpening();
     FillBackdrop();
     Flush();
-    if (target_) AllComposedRows();
+    AllComposedRows();
     if (renderer_ && clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
     renderer_ = nullptr;
@@ -414,36 +415,30 @@ void SpriteBatch::ComposedRow(int y) {
     const SDL_Rect& area = composedArea_;
     uint32_t* row = static_cast<uint32_t*>(target_->pixels) +
                     static_cast<long>(area.y + y) * (target_->pitch / 4) + area.x;
+    // The ground goes only where the kept pixels leave room: under them too, most pixels
+    // round the board would be written twice. Runs are filled straight into the row.
+    const uint32_t* under = ground_.look.pixels ? GroundRow(ground_, area, y, nullptr) : nullptr;
+    int sx = 0, sy = 0;
+    GroundAt(ground_, area, y, sx, sy);
+    std::optional<blend::RunReader> runs;
+    if (!under) runs.emplace(ground_.look, sy);
+    auto ground = [&](int from, int to) {
+        if (to <= from) return;
+        if (under)
+            std::memcpy(row + from, under + from, static_cast<size_t>(to - from) * 4);
+        else
+            runs->Read(sx + from, to - from, row + from);
+    };
     const uint32_t* kept = diffPixels_.data() + diffStarts_[static_cast<size_t>(y)];
-    const size_t first = diffRows_[static_cast<size_t>(y)];
-    const size_t last = diffRows_[static_cast<size_t>(y) + 1];
-    if (!ground_.look.pixels) {
-        // Runs fill what the kept pixels leave, straight into the row: filled under them too,
-        // most pixels round the board would be written twice.
-        int sx = 0, sy = 0;
-        GroundAt(ground_, area, y, sx, sy);
-        blend::RunReader runs(ground_.look, sy);
-        int x = 0;
-        for (size_t i = first; i < last; ++i) {
-            const DiffSpan& d = diffSpans_[i];
-            if (d.x > x) runs.Read(sx + x, d.x - x, row + x);
-            std::memcpy(row + d.x, kept, static_cast<size_t>(d.n) * 4);
-            kept += d.n;
-            x = d.x + d.n;
-        }
-        if (x < area.w) runs.Read(sx + x, area.w - x, row + x);
-        return;
-    }
-    const uint32_t* under = GroundRow(ground_, area, y, nullptr);
     int x = 0;
-    for (size_t i = first; i < last; ++i) {
+    for (size_t i = diffRows_[y]; i < diffRows_[static_cast<size_t>(y) + 1]; ++i) {
         const DiffSpan& d = diffSpans_[i];
-        std::memcpy(row + x, under + x, static_cast<size_t>(d.x - x) * 4);
+        ground(x, d.x);
         std::memcpy(row + d.x, kept, static_cast<size_t>(d.n) * 4);
         kept += d.n;
         x = d.x + d.n;
     }
-    std::memcpy(row + x, under + x, static_cast<size_t>(area.w - x) * 4);
+    ground(x, area.w);
 }
 
 void SpriteBatch::DrawCopy(const Copy& c) {
@@ -527,7 +522,7 @@ void SpriteBatch::Flush() {
         indices_.clear();
         return;
     }
-    if (target_) AllComposedRows();  // SDL draws over them when it runs its queue
+    AllComposedRows();  // SDL draws over them when it runs its queue
     // A texture with no translucent pixel copies without blending, unless drawn see-through.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     const bool seeThrough = translucent_ && texture_ &&
