@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ExactRasters.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteBatch.h"
 
 namespace engine {
 namespace {
@@ -20,6 +21,7 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 void GlyphAtlas::Clear() {
+    SpriteBatch::BeforePixelsChange();
     for (Part& part : parts_)
         if (RenderDevice::Owns(part.textureRenderer)) SDL_DestroyTexture(part.texture);
     parts_.clear();
@@ -148,7 +150,9 @@ bool GlyphAtlas::StretchInto(int page, const SDL_Rect& area, uint32_t tint,
 PixelView GlyphAtlas::PageView(int page) const {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return {};
     const SDL_Surface* s = pages_[page].pixels;
-    return {static_cast<const uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, false};
+    PixelView view{static_cast<const uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, false};
+    view.steady = true;  // a placed glyph's pixels change only when the page goes (Clear)
+    return view;
 }
 
 SDL_Texture* GlyphAtlas::PageTexture(int page) {

@@ -17,6 +17,9 @@ struct PixelView {
     // few dozen a row): row y's runs go from word runs[y] of this array to word
     // runs[y + 1], each two words, its colour and the column after it. Read with ReadRow.
     const uint32_t* runs = nullptr;
+    // Pixels of id 0 that still stay as they are while a frame is drawn (a glyph page: glyphs
+    // are only added to it): a drawing may copy from them later in the frame.
+    bool steady = false;
     explicit operator bool() const { return pixels != nullptr || runs != nullptr; }
     // The w x h pixels from (x, y) on, as a picture of their own (a view with rows of pixels).
     PixelView Part(int x, int y, int w, int h) const {

@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ExactRasters.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteBatch.h"
 #include "engine/render/VectorPicture.h"
 
 namespace engine {
@@ -194,6 +195,7 @@ Sprite::~Sprite() {
 }
 
 void Sprite::DropTexture() {
+    if (textureView_) SpriteBatch::BeforePixelsChange();  // a held stretch may read it
     // A texture of a renderer that is gone went with it.
     if (texture_ && RenderDevice::Owns(textureRenderer_)) SDL_DestroyTexture(texture_);
     texture_ = nullptr;

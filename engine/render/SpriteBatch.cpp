@@ -5,10 +5,19 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/core/BandWorkers.h"
 #include "engine/render/ExactRasters.h"
 
 namespace engine {
 namespace {
+// Rows a band draws at once: at full HD 138 KB of the frame, which stays in the cache (with
+// what is copied onto it) from the first drawing on the band to the last.
+constexpr int kBandRows = 16;
+// Helper threads a frame's bands may take, and the area held below which they are not woken
+// (they cost more than they save on a panel's few drawings).
+constexpr int kMostDrawHelpers = 7;
+constexpr long long kHelpedPixels = 256 * 1024;
+
 // Trims a run of n pixels copied from s to d so that the source stays inside [0, size) and
 // the destination inside [lo, hi).
 void Trim(int& s, int& d, int& n, int size, int lo, int hi) {
@@ -33,6 +42,8 @@ uint32_t Argb(SDL_Color c) {
 }
 }  // namespace
 
+SpriteBatch* SpriteBatch::drawing_ = nullptr;
+
 SDL_Color ColorBytes(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -45,7 +56,13 @@ void SpriteBatch::Begin(SDL_Renderer* renderer, SDL_Surface* target) {
     if (target_) SDL_RenderGetViewport(renderer_, &viewport_);
     queued_ = true;
     run_.clear();
-    rowsToCome_ = 0;
+    held_.clear();
+    steps_.clear();
+    keptPixels_.clear();
+    heldPixels_ = 0;
+    if (target_) bands_.resize(static_cast<size_t>((target_->h + kBandRows - 1) / kBandRows));
+    for (auto& band : bands_) band.clear();
+    drawing_ = target_ ? this : nullptr;
     opening_ = target_ != nullptr;
     holding_ = false;
     composedUsed_ = false;
@@ -61,7 +78,8 @@ void SpriteBatch::End() {
     CloseOpening();
     FillBackdrop();
     Flush();
-    AllComposedRows();
+    DrawHeld();
+    if (drawing_ == this) drawing_ = nullptr;
     if (renderer_ && clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
     renderer_ = nullptr;
@@ -115,17 +133,19 @@ void SpriteBatch::FillBackdrop() {
     Flush();  // nothing is queued before the backdrop, but keep the order whatever comes
     if (target_) {
         // SDL fills with stores that bypass the caches: what is drawn next would wait on memory.
-        RunQueued();
         SDL_Rect area{backdrop_.x + viewport_.x, backdrop_.y + viewport_.y, backdrop_.w,
                       backdrop_.h};
         SDL_Rect bounds{};
         if (DrawArea(bounds) && SDL_IntersectRect(&area, &bounds, &area)) {
-            const uint32_t value = SDL_MapRGBA(target_->format, backdropColor_.r, backdropColor_.g,
-                                               backdropColor_.b, 255);
-            const int pitch = target_->pitch / 4;
-            ComposedRows(area.y, area.y + area.h);
-            auto* row = static_cast<uint32_t*>(target_->pixels) + area.y * pitch + area.x;
-            for (int y = 0; y < area.h; ++y, row += pitch) std::fill(row, row + area.w, value);
+            Held fill;
+            fill.kind = Held::Kind::kFill;
+            fill.x = area.x;
+            fill.y = area.y;
+            fill.w = area.w;
+            fill.h = area.h;
+            fill.colour = SDL_MapRGBA(target_->format, backdropColor_.r, backdropColor_.g,
+                                      backdropColor_.b, 255);
+            Hold(fill);
         }
         return;
     }
@@ -226,7 +246,7 @@ bool SpriteBatch::BeginStretch(Vec2 a, Vec2 b, Color color, Stretch& s) {
     if (c.a == 0) return false;
     CloseOpening();
     FillBackdrop();
-    RunQueued();
+    Flush();
     SDL_Rect area{};
     if (!DrawArea(area)) return false;
     // Whole pixels: the edges rounded, so a moving picture keeps its size.
@@ -240,9 +260,6 @@ bool SpriteBatch::BeginStretch(Vec2 a, Vec2 b, Color color, Stretch& s) {
     s.cy1 = std::min(s.y1, area.y + area.h);
     ++quads_;
     if (s.cx1 <= s.cx0 || s.cy1 <= s.cy0) return false;
-    ComposedRows(s.cy0, s.cy1);
-    if (stepsX_.size() < static_cast<size_t>(s.cx1 - s.cx0)) stepsX_.resize(s.cx1 - s.cx0);
-    if (stepsY_.size() < static_cast<size_t>(s.cy1 - s.cy0)) stepsY_.resize(s.cy1 - s.cy0);
     s.tint = Argb(c);
     return true;
 }
@@ -251,14 +268,22 @@ bool SpriteBatch::DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color col
     if (!target_ || !picture.pixels) return false;  // runs are read a row at a time
     Stretch s;
     if (!BeginStretch(a, b, color, s)) return true;
-    blend::StretchSteps(picture.width, s.x1 - s.x0, s.cx0 - s.x0, s.cx1 - s.cx0, a.x > b.x,
-                        stepsX_.data());
-    blend::StretchSteps(picture.height, s.y1 - s.y0, s.cy0 - s.y0, s.cy1 - s.cy0, a.y > b.y,
-                        stepsY_.data());
-    const int pitch = target_->pitch / 4;
-    blend::StretchedOver(picture, stepsX_.data(), s.cx1 - s.cx0, stepsY_.data(), s.cy1 - s.cy0,
-                         s.tint, static_cast<uint32_t*>(target_->pixels) + s.cy0 * pitch + s.cx0,
-                         pitch);
+    Held stretch;
+    stretch.kind = Held::Kind::kStretch;
+    stretch.x = s.cx0;
+    stretch.y = s.cy0;
+    stretch.w = s.cx1 - s.cx0;
+    stretch.h = s.cy1 - s.cy0;
+    stretch.look = picture;
+    stretch.colour = s.tint;
+    stretch.sx = steps_.size();
+    stretch.sy = stretch.sx + static_cast<size_t>(stretch.w);
+    steps_.resize(stretch.sy + static_cast<size_t>(stretch.h));
+    blend::StretchSteps(picture.width, s.x1 - s.x0, s.cx0 - s.x0, stretch.w, a.x > b.x,
+                        steps_.data() + stretch.sx);
+    blend::StretchSteps(picture.height, s.y1 - s.y0, s.cy0 - s.y0, stretch.h, a.y > b.y,
+                        steps_.data() + stretch.sy);
+    Hold(stretch);
     return true;
 }
 
@@ -266,24 +291,31 @@ bool SpriteBatch::FillPixels(Vec2 a, Vec2 b, Color color) {
     if (!target_) return false;
     Stretch s;
     if (!BeginStretch(a, b, color, s)) return true;
-    const int pitch = target_->pitch / 4;
-    blend::FillOver(s.tint, static_cast<uint32_t*>(target_->pixels) + s.cy0 * pitch + s.cx0, pitch,
-                    s.cx1 - s.cx0, s.cy1 - s.cy0);
+    Held fill;
+    fill.kind = Held::Kind::kFillOver;
+    fill.x = s.cx0;
+    fill.y = s.cy0;
+    fill.w = s.cx1 - s.cx0;
+    fill.h = s.cy1 - s.cy0;
+    fill.colour = s.tint;
+    Hold(fill);
     return true;
 }
 
 namespace {
 // The steps (16.16 source positions, rising) that sample from `from` to `from + n` source
-// pixels, moved to start there; their first index in `first`, their count returned.
+// pixels, moved to start there and put at the end of `out` (from `at` on); their first index
+// in `first`, their count returned.
 int PartSteps(const std::vector<int>& steps, int count, int from, int n, std::vector<int>& out,
-              int& first) {
+              size_t& at, int& first) {
     const int lo = from << 16, hi = (from + n) << 16;
     const auto begin = steps.begin(), end = steps.begin() + count;
     const auto i0 = std::lower_bound(begin, end, lo), i1 = std::lower_bound(i0, end, hi);
     first = static_cast<int>(i0 - begin);
     const int k = static_cast<int>(i1 - i0);
-    if (out.size() < static_cast<size_t>(k)) out.resize(static_cast<size_t>(k));
-    for (int j = 0; j < k; ++j) out[j] = i0[j] - lo;
+    at = out.size();
+    out.resize(at + static_cast<size_t>(k));
+    for (int j = 0; j < k; ++j) out[at + j] = i0[j] - lo;
     return k;
 }
 }  // namespace
@@ -294,20 +326,27 @@ bool SpriteBatch::DrawScaledParts(const PixelView& look, const PixelSpan* spans,
     Stretch s;
     if (!BeginStretch(a, b, color, s)) return true;
     const int w = s.cx1 - s.cx0, h = s.cy1 - s.cy0;
+    if (stepsX_.size() < static_cast<size_t>(w)) stepsX_.resize(static_cast<size_t>(w));
+    if (stepsY_.size() < static_cast<size_t>(h)) stepsY_.resize(static_cast<size_t>(h));
     blend::StretchSteps(look.width, s.x1 - s.x0, s.cx0 - s.x0, w, false, stepsX_.data());
     blend::StretchSteps(look.height, s.y1 - s.y0, s.cy0 - s.y0, h, false, stepsY_.data());
-    const int pitch = target_->pitch / 4;
-    uint32_t* frame = static_cast<uint32_t*>(target_->pixels);
     for (int i = 0; i < count; ++i) {
         const PixelSpan& part = spans[i];
+        Held stretch;
+        stretch.kind = Held::Kind::kStretch;
+        stretch.colour = s.tint;
         int firstX = 0, firstY = 0;
-        const int nx = PartSteps(stepsX_, w, part.x, part.w, partX_, firstX);
-        const int ny = PartSteps(stepsY_, h, part.y, part.h, partY_, firstY);
-        if (nx == 0 || ny == 0) continue;
-        const PixelView pixels =
+        stretch.w = PartSteps(stepsX_, w, part.x, part.w, steps_, stretch.sx, firstX);
+        stretch.h = PartSteps(stepsY_, h, part.y, part.h, steps_, stretch.sy, firstY);
+        if (stretch.w == 0 || stretch.h == 0) {
+            steps_.resize(stretch.sx);
+            continue;
+        }
+        stretch.look =
             part.pixels ? part.View(look.opaque) : look.Part(part.x, part.y, part.w, part.h);
-        blend::StretchedOver(pixels, partX_.data(), nx, partY_.data(), ny, s.tint,
-                             frame + (s.cy0 + firstY) * pitch + s.cx0 + firstX, pitch);
+        stretch.x = s.cx0 + firstX;
+        stretch.y = s.cy0 + firstY;
+        Hold(stretch);
     }
     return true;
 }
@@ -329,7 +368,7 @@ void SpriteBatch::CloseOpening() {
     }
     // The same run two frames running: likely the next frame's too.
     if (drawn && run_.size() >= 2 && run_ == lastRun_) {
-        AllComposedRows();  // a composed run and more: composed again, from the frame
+        DrawHeld();  // composed from the frame
         Compose(area);
         composedArea_ = area;
         composedRun_ = run_;
@@ -392,29 +431,20 @@ void SpriteBatch::Compose(const SDL_Rect& area) {
 }
 
 void SpriteBatch::CopyComposed() {
-    RunQueued();
+    Flush();
     composedUsed_ = true;
     ground_ = run_.front();
-    rowToCome_.assign(static_cast<size_t>(composedArea_.h), 1);
-    rowsToCome_ = composedArea_.h;
+    Held composed;
+    composed.kind = Held::Kind::kComposed;
+    composed.x = composedArea_.x;
+    composed.y = composedArea_.y;
+    composed.w = composedArea_.w;
+    composed.h = composedArea_.h;
+    Hold(composed);
 }
 
-void SpriteBatch::ComposedRows(int y0, int y1) {
-    if (rowsToCome_ == 0) return;
-    y0 = std::max(y0, composedArea_.y) - composedArea_.y;
-    y1 = std::min(y1, composedArea_.y + composedArea_.h) - composedArea_.y;
-    for (int y = y0; y < y1; ++y) {
-        if (!rowToCome_[static_cast<size_t>(y)]) continue;
-        rowToCome_[static_cast<size_t>(y)] = 0;
-        ComposedRow(y);
-        if (--rowsToCome_ == 0) return;
-    }
-}
-
-void SpriteBatch::ComposedRow(int y) {
+void SpriteBatch::ComposedRow(int y, uint32_t* row) const {
     const SDL_Rect& area = composedArea_;
-    uint32_t* row = static_cast<uint32_t*>(target_->pixels) +
-                    static_cast<long>(area.y + y) * (target_->pitch / 4) + area.x;
     // The ground goes only where the kept pixels leave room: under them too, most pixels
     // round the board would be written twice. Runs are filled straight into the row.
     const uint32_t* under = ground_.look.pixels ? GroundRow(ground_, area, y, nullptr) : nullptr;
@@ -444,22 +474,109 @@ void SpriteBatch::ComposedRow(int y) {
 void SpriteBatch::DrawCopy(const Copy& c) {
     const PixelView& look = c.look;
     const SDL_Rect& from = c.from;
-    const int x = c.x, y = c.y;
-    RunQueued();
+    Flush();
     // Clipped as SDL clips a copy: to the picture, then to the viewport and the clip in it.
     int sx = from.x, sy = from.y, w = from.w, h = from.h;
-    int dx = x + viewport_.x, dy = y + viewport_.y;
+    int dx = c.x + viewport_.x, dy = c.y + viewport_.y;
     SDL_Rect area{};
     if (!DrawArea(area)) return;
     Trim(sx, dx, w, look.width, area.x, area.x + area.w);
     Trim(sy, dy, h, look.height, area.y, area.y + area.h);
     ++quads_;
     if (w <= 0 || h <= 0) return;
-    ComposedRows(dy, dy + h);
+    Held copy;
+    copy.x = dx;
+    copy.y = dy;
+    copy.w = w;
+    copy.h = h;
+    copy.look = look;
+    copy.sx = static_cast<size_t>(sx);
+    copy.sy = static_cast<size_t>(sy);
+    copy.colour = c.tint;
+    if (look.id == 0 && !look.steady) {
+        // Pixels that may change before the frame is drawn (scratch room): copied now.
+        copy.kept = static_cast<long>(keptPixels_.size());
+        keptPixels_.resize(keptPixels_.size() + static_cast<size_t>(w) * h);
+        for (int row = 0; row < h; ++row)
+            blend::ReadRow(look, sy + row, sx, w,
+                           keptPixels_.data() + copy.kept + static_cast<long>(row) * w);
+        copy.look = {nullptr, w, w, h, look.opaque};
+        copy.sx = copy.sy = 0;
+    }
+    Hold(copy);
+}
+
+void SpriteBatch::Hold(const Held& held) {
+    const auto at = static_cast<uint32_t>(held_.size());
+    held_.push_back(held);
+    for (int b = held.y / kBandRows; b <= (held.y + held.h - 1) / kBandRows; ++b)
+        bands_[static_cast<size_t>(b)].push_back(at);
+    heldPixels_ += static_cast<long long>(held.w) * held.h;
+}
+
+void SpriteBatch::BeforePixelsChange() {
+    if (drawing_) drawing_->DrawHeld();
+}
+
+void SpriteBatch::DrawHeld() {
+    if (held_.empty()) return;
+    if (queued_) SDL_RenderFlush(renderer_);  // what SDL holds came before
+    queued_ = false;
+    for (Held& h : held_)
+        if (h.kept >= 0) h.look.pixels = keptPixels_.data() + h.kept;
+    int first = static_cast<int>(bands_.size()), last = -1;
+    for (int b = 0; b < static_cast<int>(bands_.size()); ++b)
+        if (!bands_[static_cast<size_t>(b)].empty()) {
+            first = std::min(first, b);
+            last = b;
+        }
+    const int bands = last - first + 1;
+    const int helpers = heldPixels_ < kHelpedPixels
+                            ? 0
+                            : std::min({bands - 1, UsableCores() - 1, kMostDrawHelpers});
+    RunBands(bands, helpers, [&](int band) { DrawBand(first + band); });
+    held_.clear();
+    steps_.clear();
+    keptPixels_.clear();
+    heldPixels_ = 0;
+}
+
+void SpriteBatch::DrawBand(int band) {
+    std::vector<uint32_t>& list = bands_[static_cast<size_t>(band)];
+    const int y0 = band * kBandRows, y1 = y0 + kBandRows;
+    for (uint32_t i : list) {
+        const Held& h = held_[i];
+        DrawRows(h, std::max(h.y, y0), std::min(h.y + h.h, y1));
+    }
+    list.clear();
+}
+
+void SpriteBatch::DrawRows(const Held& held, int y0, int y1) const {
     const int pitch = target_->pitch / 4;
-    auto* dst = static_cast<uint32_t*>(target_->pixels) + dy * pitch + dx;
-    if (c.tint != 0xFFFFFFFF) {  // coloured as copied: SDL's coloured copy at one to one
-        blend::TintedCopy(look, sx, sy, w, h, c.tint, dst, pitch);
+    uint32_t* dst =
+        static_cast<uint32_t*>(target_->pixels) + static_cast<long>(y0) * pitch + held.x;
+    const int skip = y0 - held.y, h = y1 - y0, w = held.w;
+    const PixelView& look = held.look;
+    switch (held.kind) {
+        case Held::Kind::kFill:
+            for (int y = 0; y < h; ++y, dst += pitch) std::fill(dst, dst + w, held.colour);
+            return;
+        case Held::Kind::kFillOver:
+            blend::FillOver(held.colour, dst, pitch, w, h);
+            return;
+        case Held::Kind::kStretch:
+            blend::StretchedOver(look, steps_.data() + held.sx, w, steps_.data() + held.sy + skip,
+                                 h, held.colour, dst, pitch);
+            return;
+        case Held::Kind::kComposed:
+            for (int y = y0; y < y1; ++y, dst += pitch) ComposedRow(y - composedArea_.y, dst);
+            return;
+        case Held::Kind::kCopy:
+            break;
+    }
+    const int sx = static_cast<int>(held.sx), sy = static_cast<int>(held.sy) + skip;
+    if (held.colour != 0xFFFFFFFF) {  // coloured as copied: SDL's coloured copy at one to one
+        blend::TintedCopy(look, sx, sy, w, h, held.colour, dst, pitch);
         return;
     }
     if (!look.pixels && look.opaque) {  // kept as runs
@@ -467,26 +584,21 @@ void SpriteBatch::DrawCopy(const Copy& c) {
         return;
     }
     if (!look.pixels) {  // runs that are see-through somewhere: read a row, then blended
-        if (row_.size() < static_cast<size_t>(w)) row_.resize(static_cast<size_t>(w));
+        thread_local std::vector<uint32_t> room;  // bands may be drawn side by side
+        if (room.size() < static_cast<size_t>(w)) room.resize(static_cast<size_t>(w));
         for (int row = 0; row < h; ++row) {
-            blend::ReadRow(look, sy + row, sx, w, row_.data());
-            blend::Over(row_.data(), w, dst + row * pitch, pitch, w, 1);
+            blend::ReadRow(look, sy + row, sx, w, room.data());
+            blend::Over(room.data(), w, dst + row * pitch, pitch, w, 1);
         }
         return;
     }
-    const uint32_t* src = look.pixels + sy * look.pitch + sx;
+    const uint32_t* src = look.pixels + static_cast<long>(sy) * look.pitch + sx;
     if (look.opaque) {
         for (int row = 0; row < h; ++row)
             std::memcpy(dst + row * pitch, src + row * look.pitch, static_cast<size_t>(w) * 4);
     } else {
         blend::Over(src, look.pitch, dst, pitch, w, h);
     }
-}
-
-void SpriteBatch::RunQueued() {
-    Flush();
-    if (queued_) SDL_RenderFlush(renderer_);
-    queued_ = false;
 }
 
 bool SpriteBatch::Covers(SDL_Texture* texture, Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl,
@@ -522,7 +634,7 @@ void SpriteBatch::Flush() {
         indices_.clear();
         return;
     }
-    AllComposedRows();  // SDL draws over them when it runs its queue
+    DrawHeld();  // SDL draws over it when it runs its queue
     // A texture with no translucent pixel copies without blending, unless drawn see-through.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     const bool seeThrough = translucent_ && texture_ &&

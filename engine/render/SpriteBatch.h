@@ -67,6 +67,15 @@ class SpriteBatch {
     // Restricts what follows to a rectangle (nullptr: no clip); flushes when it changes.
     void SetClip(const SDL_Rect* clip);
     void Flush();
+    // Draws what the batch holds back. It writes a frame's pixels in bands of rows, each band
+    // with every drawing on it while its rows stay in the cache (and bands on helper threads),
+    // at the end, before SDL draws, or before the frame is read.
+    void DrawHeld();
+    // To be called (on the drawing thread) before pixels a held drawing may copy from are
+    // freed or changed: the batch drawing now, if any, draws what it holds first. Looks of the
+    // engine's rasters and pictures' own pixels stay while a frame is drawn; pixels that may
+    // change (id 0, not steady) are copied when the copy is asked for.
+    static void BeforePixelsChange();
 
     int drawCalls() const { return drawCalls_; }
     int quads() const { return quads_; }
@@ -95,12 +104,9 @@ class SpriteBatch {
     void Compose(const SDL_Rect& area);
     // Puts the composition of this frame's run (its area, composedArea_, is this frame's
     // draw area while the run is held), whose first copy gives the pixels under it, in the
-    // frame: each row just before something is drawn on it, the rest at the end.
+    // frame, in order with what is drawn after it.
     void CopyComposed();
-    // Copies the composed rows still to come that lie between target rows y0 and y1.
-    void ComposedRows(int y0, int y1);
-    void AllComposedRows() { ComposedRows(composedArea_.y, composedArea_.y + composedArea_.h); }
-    void ComposedRow(int y);  // row y of the area
+    void ComposedRow(int y, uint32_t* row) const;  // row y of the area, into `row`
     // A run's first copy's pixels under row y of the area; a look kept as runs is read into
     // `room` (area.w pixels).
     const uint32_t* GroundRow(const Copy& ground, const SDL_Rect& area, int y,
@@ -110,8 +116,6 @@ class SpriteBatch {
     // An opaque copy laying whole pixels over all of r (viewport pixels).
     static bool CopyCovers(const PixelView& look, const SDL_Rect& from, int x, int y,
                            const SDL_Rect& r);
-    // Runs what the batch and SDL hold, so the target has everything drawn so far.
-    void RunQueued();
     void FillBackdrop();
     // Where drawing lands on the target, in its pixels; false when nowhere.
     bool DrawArea(SDL_Rect& area) const;
@@ -124,6 +128,23 @@ class SpriteBatch {
         uint32_t tint;
     };
     bool BeginStretch(Vec2 a, Vec2 b, Color color, Stretch& s);
+
+    // A drawing on the frame's pixels, held until DrawHeld: everything is worked out when it
+    // is asked for (clipped to whole target rows and columns), so a band draws its rows of it.
+    struct Held {
+        enum class Kind : uint8_t { kCopy, kFill, kStretch, kFillOver, kComposed };
+        Kind kind = Kind::kCopy;
+        int x = 0, y = 0, w = 0, h = 0;  // where on the target
+        PixelView look;                  // what a copy or a stretch takes its pixels from
+        // A copy: where in the look; a stretch: where its steps (16.16, w of them across,
+        // h down) start in steps_.
+        size_t sx = 0, sy = 0;
+        uint32_t colour = 0;  // a tint (ARGB), or a fill's pixel
+        long kept = -1;       // pixels that may change, copied into keptPixels_ there
+    };
+    void Hold(const Held& held);
+    void DrawBand(int band);                                // all that is held on it
+    void DrawRows(const Held& held, int y0, int y1) const;  // its target rows y0..y1
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
@@ -142,8 +163,14 @@ class SpriteBatch {
     int quads_ = 0;
 
     std::vector<int> stepsX_, stepsY_;  // kept: a stretch a frame allocates nothing
-    std::vector<int> partX_, partY_;    // the steps of one part, from its own corner
     std::vector<uint32_t> row_;         // a row of a look kept as runs
+    // What is held back, in order, and for each band of rows what lies on it.
+    std::vector<Held> held_;
+    std::vector<std::vector<uint32_t>> bands_;
+    std::vector<int> steps_;
+    std::vector<uint32_t> keptPixels_;
+    long long heldPixels_ = 0;  // the area held: small frames draw on this thread alone
+    static SpriteBatch* drawing_;
     bool opening_ = false;              // every drawing so far this frame was an engine copy
     bool holding_ = false;              // the copies so far match the composed run: not drawn yet
     std::vector<Copy> run_, lastRun_;
@@ -160,12 +187,9 @@ class SpriteBatch {
     std::vector<size_t> diffStarts_;  // where each row's pixels start in diffPixels_ (h + 1)
     SDL_Rect composedArea_{};
     bool composedUsed_ = false;
-    // While the composition goes into the frame: its first copy (looks live all frame) and
-    // the rows not copied yet. A row copied just before it is drawn on is still in the cache
-    // when it is blended over; the whole frame copied first (8 MB at full HD) is not.
+    // The composed run's first copy, while the composition goes into the frame (looks live
+    // all frame).
     Copy ground_{};
-    std::vector<uint8_t> rowToCome_;
-    int rowsToCome_ = 0;
 };
 
 }  // namespace engine

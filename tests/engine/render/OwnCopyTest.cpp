@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -301,6 +302,92 @@ TEST(OwnCopyTest, CopiesMatchTheRenderersOwn) {
     SDL_RenderFlush(rt);
 
     EXPECT_EQ(Differences(ours, theirs), 0);
+}
+
+// Drawings are held back and drawn in bands of rows, on helper threads where there are any:
+// the frame must be what drawing each at once gives (there, seven rows lower on a taller
+// frame: other band edges), with SDL's drawing between them, pixels that may change taken
+// when the copy is asked for, and pixels about to be freed drawn from first.
+TEST(OwnCopyTest, HeldDrawingsGiveTheBytesOfDrawingEachAtOnce) {
+    std::mt19937 rng(29);
+    constexpr int kLower = 7;
+    SDL_Surface* ours = Frame(640, 480, rng);
+    SDL_Surface* theirs = Frame(640, 480 + kLower, rng);
+    for (int y = 0; y < 480; ++y)
+        std::memcpy(static_cast<char*>(theirs->pixels) + (y + kLower) * theirs->pitch,
+                    static_cast<char*>(ours->pixels) + y * ours->pitch, 640 * 4);
+    SDL_Renderer* ro = SDL_CreateSoftwareRenderer(ours);
+    SDL_Renderer* rt = SDL_CreateSoftwareRenderer(theirs);
+    ASSERT_TRUE(ro && rt);
+    const SDL_Rect lower{0, kLower, 640, 480};
+    SDL_RenderSetViewport(rt, &lower);
+    std::vector<uint32_t> see = MixedPixels(40 * 30, rng), solid = MixedPixels(25 * 25, rng);
+    for (uint32_t& p : solid) p |= 0xFF000000u;
+    PixelView seeView{see.data(), 40, 40, 30, false};
+    seeView.steady = true;
+    PixelView solidView{solid.data(), 25, 25, 25, true};
+    solidView.id = 7;
+    auto draw = [&](SpriteBatch& batch, SDL_Renderer* r, SDL_Surface* frame, bool atOnce) {
+        std::mt19937 g(5);
+        std::vector<uint32_t> scratch(16 * 12), freed(30 * 20);
+        batch.Begin(r, frame);
+        batch.Backdrop({0, 0, 640, 480}, Color{0.1f, 0.2f, 0.3f, 1});
+        for (int i = 0; i < 400; ++i) {
+            const int x = static_cast<int>(g() % 680) - 20, y = static_cast<int>(g() % 520) - 20;
+            const Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+            switch (g() % 5) {
+                case 0:
+                    batch.CopyPixels(seeView, {0, 0, 40, 30}, x, y);
+                    break;
+                case 1:
+                    batch.CopyPixels(solidView, {2, 3, 20, 19}, x, y, {1, 0.5f, 0.25f, 0.75f});
+                    break;
+                case 2:  // scratch room, written over as soon as it is copied
+                    scratch = MixedPixels(16 * 12, g);
+                    batch.CopyPixels({scratch.data(), 16, 16, 12, false}, {0, 0, 16, 12}, x, y);
+                    std::fill(scratch.begin(), scratch.end(), 0xFF00FF00u);
+                    break;
+                case 3:
+                    batch.DrawScaled(seeView, at, at + Vec2{57, 23}, {0.8f, 1, 1, 0.9f});
+                    break;
+                default:
+                    batch.FillPixels(at, at + Vec2{31, 45}, {0, 1, 0, 0.3f});
+            }
+            if (atOnce) batch.DrawHeld();
+            if (i == 200) {  // SDL's own drawing in the middle
+                batch.Quad(nullptr, {100, 100}, {300, 100}, {300, 200}, {100, 200}, {0, 0}, {1, 1},
+                           {1, 0, 0, 0.5f});
+                if (atOnce) {
+                    batch.Flush();
+                    SDL_RenderFlush(r);
+                }
+            }
+        }
+        // A picture about to go: what holds it is drawn first.
+        freed = MixedPixels(30 * 20, g);
+        batch.DrawScaled({freed.data(), 30, 30, 20, false}, {300, 10}, {400, 300}, Color::White());
+        if (atOnce) batch.DrawHeld();
+        SpriteBatch::BeforePixelsChange();
+        std::fill(freed.begin(), freed.end(), 0u);
+        batch.End();
+        SDL_RenderFlush(r);
+    };
+    SpriteBatch banded, eachAtOnce;
+    draw(banded, ro, ours, false);
+    draw(eachAtOnce, rt, theirs, true);
+    int differences = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const auto a = static_cast<uint32_t*>(ours->pixels)[y * (ours->pitch / 4) + x];
+            const auto b =
+                static_cast<uint32_t*>(theirs->pixels)[(y + kLower) * (theirs->pitch / 4) + x];
+            differences += ((a ^ b) & 0xFFFFFF) != 0;
+        }
+    EXPECT_EQ(differences, 0);
+    SDL_DestroyRenderer(ro);
+    SDL_DestroyRenderer(rt);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(theirs);
 }
 
 // An opaque copy that covers the whole background leaves out its fill; one that does not
