@@ -35,11 +35,6 @@ size_t Words(const PixelImage& image) {
     return static_cast<size_t>(image.width) * image.height;
 }
 
-uint64_t NewPixelsId() {
-    static uint64_t lastId = 0;
-    return ++lastId;
-}
-
 // A picture's parts are found in tiles this many pixels a side.
 constexpr int kTile = 32;
 

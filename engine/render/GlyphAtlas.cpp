@@ -66,6 +66,7 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
             std::free(memory);
             return false;
         }
+        p.id = NewPixelsId();
         pages_.push_back(std::move(p));
     }
     Page& p = pages_.back();
@@ -151,6 +152,7 @@ PixelView GlyphAtlas::PageView(int page) const {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return {};
     const SDL_Surface* s = pages_[page].pixels;
     PixelView view{static_cast<const uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, false};
+    view.id = pages_[page].id;
     view.steady = true;  // a placed glyph's pixels change only when the page goes (Clear)
     return view;
 }

@@ -67,6 +67,7 @@ class GlyphAtlas {
     };
     struct Page {
         SDL_Surface* pixels = nullptr;
+        uint64_t id = 0;  // its pixels' (PixelView::id)
         SDL_Texture* texture = nullptr;
         int textureRenderer = -1;
         int64_t textureUsed = 0;  // frame

@@ -1,6 +1,7 @@
 #include "engine/render/PixelBlend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
@@ -12,6 +13,13 @@
 #define NV_BLEND_AVX2 1
 #endif
 #endif
+
+namespace engine {
+uint64_t NewPixelsId() {
+    static std::atomic<uint64_t> lastId{0};  // looks are made in bands on helper threads too
+    return ++lastId;
+}
+}  // namespace engine
 
 namespace engine::blend {
 namespace {

@@ -10,15 +10,16 @@ struct PixelView {
     int pitch = 0;
     int width = 0, height = 0;
     bool opaque = false;  // every pixel's alpha is full: copied, not blended
-    // Names pixels that never change while they live (0: pixels that may change, as a glyph
-    // page's): equal ids, equal pixels.
+    // Names pixels that never change while they live (0: pixels that may change, such as
+    // scratch room): equal ids, equal pixels (see `steady` for pixels that gain parts).
     uint64_t id = 0;
     // Or, with `pixels` nullptr, rows kept as runs of one colour (a large gradient takes a
     // few dozen a row): row y's runs go from word runs[y] of this array to word
     // runs[y + 1], each two words, its colour and the column after it. Read with ReadRow.
     const uint32_t* runs = nullptr;
-    // Pixels of id 0 that still stay as they are while a frame is drawn (a glyph page: glyphs
-    // are only added to it): a drawing may copy from them later in the frame.
+    // Pixels that gain parts, each part placed staying as it is while they live (a glyph page:
+    // glyphs are only added to it): equal ids and the same part, equal pixels. They are never
+    // composed into a frame's opening (text comes and goes).
     bool steady = false;
     explicit operator bool() const { return pixels != nullptr || runs != nullptr; }
     // The w x h pixels from (x, y) on, as a picture of their own (a view with rows of pixels).
@@ -30,6 +31,9 @@ struct PixelView {
         return part;
     }
 };
+
+// A new id for pixels (see PixelView::id), never given before in this process.
+uint64_t NewPixelsId();
 
 // Pixels the engine writes, laid out as a PixelView's.
 struct PixelImage {

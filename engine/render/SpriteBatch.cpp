@@ -7,6 +7,7 @@
 
 #include "engine/core/BandWorkers.h"
 #include "engine/render/ExactRasters.h"
+#include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
@@ -35,6 +36,18 @@ void Trim(int& s, int& d, int& n, int size, int lo, int hi) {
     n = std::min(n, hi - d);
 }
 
+// Stirs a value into a digest (splitmix64's finish): every bit of either moves half the bits.
+uint64_t Mix(uint64_t digest, uint64_t value) {
+    uint64_t z = digest ^ (value + 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint64_t Pair(int a, int b) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
+}
+
 // A colour's bytes in one word, alpha on top: the tint the engine's blends take.
 uint32_t Argb(SDL_Color c) {
     return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
@@ -43,6 +56,18 @@ uint32_t Argb(SDL_Color c) {
 }  // namespace
 
 SpriteBatch* SpriteBatch::drawing_ = nullptr;
+long long SpriteBatch::writtenElsewhere_ = 0;
+SpriteBatch::Drawer SpriteBatch::lastDrawers_[4];
+
+const SpriteBatch*& SpriteBatch::LastDrawer(const void* pixels) {
+    for (Drawer& d : lastDrawers_)
+        if (d.pixels == pixels) return d.batch;
+    // New pixels take the place of the oldest in the table.
+    std::move(lastDrawers_ + 1, std::end(lastDrawers_), lastDrawers_);
+    Drawer& added = std::end(lastDrawers_)[-1];
+    added = {pixels, nullptr};
+    return added.batch;
+}
 
 SDL_Color ColorBytes(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(Clamp01(v) * 255.0f + 0.5f); };
@@ -60,8 +85,16 @@ void SpriteBatch::Begin(SDL_Renderer* renderer, SDL_Surface* target) {
     steps_.clear();
     keptPixels_.clear();
     heldPixels_ = 0;
-    if (target_) bands_.resize(static_cast<size_t>((target_->h + kBandRows - 1) / kBandRows));
+    if (target_) {
+        const auto bands = static_cast<size_t>((target_->h + kBandRows - 1) / kBandRows);
+        bands_.resize(bands);
+        bandDigest_.assign(bands, 0);
+        keep_.assign(bands, 0);
+    }
     for (auto& band : bands_) band.clear();
+    drawnEarly_ = false;
+    ending_ = false;
+    bandsKept_ = 0;
     drawing_ = target_ ? this : nullptr;
     opening_ = target_ != nullptr;
     holding_ = false;
@@ -78,7 +111,16 @@ void SpriteBatch::End() {
     CloseOpening();
     FillBackdrop();
     Flush();
+    ending_ = true;
     DrawHeld();
+    ending_ = false;
+    if (target_) {
+        // What the frame now holds on each band, unless something drew on it before the end.
+        lastHolds_ = !drawnEarly_;
+        lastTarget_ = Now();
+        lastDigest_.swap(bandDigest_);
+        LastDrawer(target_->pixels) = this;
+    }
     if (drawing_ == this) drawing_ = nullptr;
     if (renderer_ && clipped_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
@@ -195,7 +237,7 @@ void SpriteBatch::AddCopy(const Copy& copy) {
     if (opening_) {
         // A coloured copy never opens a frame: only an opaque one hides the frame before.
         const bool opens = copy.tint == 0xFFFFFFFF && OpensFrame(look, from, x, y);
-        if (look.id == 0 || (run_.empty() && !opens)) {
+        if (look.id == 0 || look.steady || (run_.empty() && !opens)) {
             CloseOpening();
         } else {
             if (run_.empty()) {
@@ -395,6 +437,7 @@ const uint32_t* SpriteBatch::GroundRow(const Copy& ground, const SDL_Rect& area,
 }
 
 void SpriteBatch::Compose(const SDL_Rect& area) {
+    ++compositions_;
     // Equal pixels this close together are copied with the differing ones around them: fewer
     // runs, and a run costs more than a few pixels.
     constexpr int kJoin = 8;
@@ -509,9 +552,55 @@ void SpriteBatch::DrawCopy(const Copy& c) {
 void SpriteBatch::Hold(const Held& held) {
     const auto at = static_cast<uint32_t>(held_.size());
     held_.push_back(held);
-    for (int b = held.y / kBandRows; b <= (held.y + held.h - 1) / kBandRows; ++b)
+    const uint64_t digest = Digest(held);
+    for (int b = held.y / kBandRows; b <= (held.y + held.h - 1) / kBandRows; ++b) {
         bands_[static_cast<size_t>(b)].push_back(at);
+        bandDigest_[static_cast<size_t>(b)] = Mix(bandDigest_[static_cast<size_t>(b)], digest);
+    }
     heldPixels_ += static_cast<long long>(held.w) * held.h;
+}
+
+uint64_t SpriteBatch::Digest(const Held& held) {
+    uint64_t d = Mix(static_cast<uint64_t>(held.kind), Pair(held.x, held.y));
+    d = Mix(d, Pair(held.w, held.h));
+    d = Mix(d, held.colour);
+    const PixelView& look = held.look;
+    switch (held.kind) {
+        case Held::Kind::kFill:
+        case Held::Kind::kFillOver:
+            return d;
+        case Held::Kind::kComposed:
+            return Mix(d, compositions_);
+        case Held::Kind::kCopy:
+        case Held::Kind::kStretch:
+            break;
+    }
+    // Pixels are named by their id and place (a part of a look shares its id); copied scratch
+    // room and pixels without an id are not named at all.
+    if (look.id == 0 || held.kept >= 0) return Mix(d, ~++unnamed_);
+    d = Mix(d, look.id);
+    d = Mix(d, reinterpret_cast<uintptr_t>(look.pixels ? look.pixels : look.runs));
+    d = Mix(d, Pair(look.width, look.height));
+    d = Mix(d, Pair(look.pitch, look.opaque));
+    if (held.kind == Held::Kind::kCopy)
+        return Mix(d, Pair(static_cast<int>(held.sx), static_cast<int>(held.sy)));
+    for (size_t i = 0; i < static_cast<size_t>(held.w); ++i)
+        d = Mix(d, static_cast<uint32_t>(steps_[held.sx + i]));
+    for (size_t i = 0; i < static_cast<size_t>(held.h); ++i)
+        d = Mix(d, static_cast<uint32_t>(steps_[held.sy + i]));
+    return d;
+}
+
+SpriteBatch::Target SpriteBatch::Now() const {
+    Target t;
+    t.pixels = target_->pixels;
+    t.w = target_->w;
+    t.h = target_->h;
+    t.pitch = target_->pitch;
+    t.sizeVersion = RenderDevice::sizeVersion();
+    t.elsewhere = writtenElsewhere_;
+    t.viewport = viewport_;
+    return t;
 }
 
 void SpriteBatch::BeforePixelsChange() {
@@ -520,6 +609,7 @@ void SpriteBatch::BeforePixelsChange() {
 
 void SpriteBatch::DrawHeld() {
     if (held_.empty()) return;
+    if (!ending_) drawnEarly_ = true;
     if (queued_) SDL_RenderFlush(renderer_);  // what SDL holds came before
     queued_ = false;
     for (Held& h : held_)
@@ -531,6 +621,15 @@ void SpriteBatch::DrawHeld() {
             last = b;
         }
     const int bands = last - first + 1;
+    // Bands whose drawings are the last frame's, while the frame holds what they drew.
+    const bool mayKeep = ending_ && !drawnEarly_ && lastHolds_ &&
+                         lastDigest_.size() == bandDigest_.size() && Now() == lastTarget_ &&
+                         LastDrawer(target_->pixels) == this;
+    for (int b = first; b <= last; ++b) {
+        const auto i = static_cast<size_t>(b);
+        keep_[i] = mayKeep && !bands_[i].empty() && bandDigest_[i] == lastDigest_[i];
+        bandsKept_ += keep_[i];
+    }
     const int helpers = heldPixels_ < kHelpedPixels
                             ? 0
                             : std::min({bands - 1, UsableCores() - 1, kMostDrawHelpers});
@@ -543,6 +642,10 @@ void SpriteBatch::DrawHeld() {
 
 void SpriteBatch::DrawBand(int band) {
     std::vector<uint32_t>& list = bands_[static_cast<size_t>(band)];
+    if (keep_[static_cast<size_t>(band)]) {
+        list.clear();
+        return;
+    }
     const int y0 = band * kBandRows, y1 = y0 + kBandRows;
     for (uint32_t i : list) {
         const Held& h = held_[i];
@@ -643,6 +746,7 @@ void SpriteBatch::Flush() {
     if (seeThrough) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+    drawnEarly_ = true;  // SDL drew on the frame: what it holds is more than the digests say
     if (seeThrough) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     queued_ = true;
     translucent_ = false;

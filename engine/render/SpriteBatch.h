@@ -71,6 +71,12 @@ class SpriteBatch {
     // with every drawing on it while its rows stay in the cache (and bands on helper threads),
     // at the end, before SDL draws, or before the frame is read.
     void DrawHeld();
+    // Bands of the last frame left as the frame before left them: the same drawings again
+    // (tests).
+    int bandsKept() const { return bandsKept_; }
+    // To be called when the frame's pixels are written other than through a batch (a window's
+    // own fill): a band is left as it was only while the frame holds what its batch drew there.
+    static void FrameWrittenElsewhere() { ++writtenElsewhere_; }
     // To be called (on the drawing thread) before pixels a held drawing may copy from are
     // freed or changed: the batch drawing now, if any, draws what it holds first. Looks of the
     // engine's rasters and pictures' own pixels stay while a frame is drawn; pixels that may
@@ -143,6 +149,7 @@ class SpriteBatch {
         long kept = -1;       // pixels that may change, copied into keptPixels_ there
     };
     void Hold(const Held& held);
+    uint64_t Digest(const Held& held);  // names the drawing's pixels, for bandDigest_
     void DrawBand(int band);                                // all that is held on it
     void DrawRows(const Held& held, int y0, int y1) const;  // its target rows y0..y1
 
@@ -171,6 +178,39 @@ class SpriteBatch {
     std::vector<uint32_t> keptPixels_;
     long long heldPixels_ = 0;  // the area held: small frames draw on this thread alone
     static SpriteBatch* drawing_;
+    // A band whose drawings, in order, are those of the last frame is left as it is (an
+    // aiming frame changes a few bands, a pause panel none): a digest of each band's drawings
+    // this frame and the last, good while nothing else has drawn on the frame since.
+    struct Target {
+        const void* pixels = nullptr;
+        int w = 0, h = 0, pitch = 0, sizeVersion = 0;
+        long long elsewhere = 0;
+        SDL_Rect viewport{};
+        bool operator==(const Target& o) const {
+            return pixels == o.pixels && w == o.w && h == o.h && pitch == o.pitch &&
+                   sizeVersion == o.sizeVersion && elsewhere == o.elsewhere &&
+                   SDL_RectEquals(&viewport, &o.viewport);
+        }
+    };
+    Target Now() const;
+    std::vector<uint64_t> bandDigest_, lastDigest_;
+    std::vector<uint8_t> keep_;  // per band, this frame: left as it is
+    Target lastTarget_;
+    bool lastHolds_ = false;   // lastDigest_ describes what the frame holds
+    bool drawnEarly_ = false;  // this frame drew on the frame before its end, or SDL did
+    bool ending_ = false;
+    uint64_t compositions_ = 0;  // a composition's name (there is one composition at a time)
+    uint64_t unnamed_ = 0;       // names for pixels that cannot be named: never the same again
+    int bandsKept_ = 0;
+    static long long writtenElsewhere_;
+    // The batch that last drew a frame on each of the last few frames' pixels: another batch
+    // drawing there in between is something else drawing on it.
+    struct Drawer {
+        const void* pixels = nullptr;
+        const SpriteBatch* batch = nullptr;
+    };
+    static Drawer lastDrawers_[4];
+    static const SpriteBatch*& LastDrawer(const void* pixels);
     bool opening_ = false;              // every drawing so far this frame was an engine copy
     bool holding_ = false;              // the copies so far match the composed run: not drawn yet
     std::vector<Copy> run_, lastRun_;

@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
+#include "engine/render/SpriteBatch.h"
 
 namespace engine {
 namespace {
@@ -218,6 +219,7 @@ bool Window::TakeContentFill() {
 void Window::EndDraw() {
     if (!renderer_) return;
     if (TakeContentFill()) {
+        SpriteBatch::FrameWrittenElsewhere();
         SDL_RenderSetViewport(renderer_, nullptr);
         SDL_Rect content{contentX_, contentY_, contentW_, contentH_};
         SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(clearColor.r * 255),

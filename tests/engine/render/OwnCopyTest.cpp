@@ -390,6 +390,75 @@ TEST(OwnCopyTest, HeldDrawingsGiveTheBytesOfDrawingEachAtOnce) {
     SDL_FreeSurface(theirs);
 }
 
+// A band of rows whose drawings are the last frame's again is left as it is, while the frame
+// holds what the batch drew there: each frame must be what a batch that draws everything
+// gives, whatever moved, and SDL drawing on it, another batch drawing there or a fill of its
+// own has every band drawn again.
+TEST(OwnCopyTest, BandsWithTheSameDrawingsAreLeftAsTheyAre) {
+    std::mt19937 rng(41);
+    TwoFrames f(200, 160, rng);
+    ASSERT_TRUE(f.ro && f.rt);
+    std::vector<uint32_t> ball = MixedPixels(12 * 12, rng), glyphs = MixedPixels(64 * 64, rng);
+    const PixelView ballView{ball.data(), 12, 12, 12, false, NewPixelsId()};
+    PixelView page{glyphs.data(), 64, 64, 64, false, NewPixelsId()};
+    page.steady = true;
+    enum class Also { kNothing, kSdlQuad, kFreedMidFrame, kOtherBatch, kFilledElsewhere };
+    auto frame = [&](SpriteBatch& batch, SDL_Renderer* r, SDL_Surface* s, int ballY, Also also) {
+        batch.Begin(r, s);
+        batch.Backdrop({0, 0, 200, 160}, Color{0.1f, 0.2f, 0.3f, 1});
+        for (int i = 0; i < 6; ++i)
+            batch.CopyPixels(page, {i * 9, 3, 9, 20}, 20 + i * 25, 30 + i * 17);
+        if (also == Also::kFreedMidFrame) SpriteBatch::BeforePixelsChange();  // drawn so far
+        batch.CopyPixels(ballView, {0, 0, 12, 12}, 90, ballY);
+        batch.DrawScaled(ballView, {150, 100}, {190, 150}, {1, 1, 1, 0.5f});
+        if (also == Also::kSdlQuad)
+            batch.Quad(nullptr, {0, 60}, {200, 60}, {200, 70}, {0, 70}, {0, 0}, {1, 1},
+                       {1, 0, 0, 0.5f});
+        batch.End();
+    };
+    SpriteBatch kept;
+    struct Step {
+        int ballY;
+        Also also;
+        int bandsKept;  // of the ten (16 rows each) the frame's drawings lie on
+    };
+    const Step steps[] = {
+        {40, Also::kNothing, 0},   // the first frame: all drawn
+        {40, Also::kNothing, 10},  // the same: none
+        {41, Also::kNothing, 8},   // the ball moves a row, on bands 2 and 3 (rows 32..63)
+        {60, Also::kNothing, 7},   // to bands 3 and 4
+        {60, Also::kSdlQuad, 0},   // SDL draws on the frame: all drawn, and
+        {60, Also::kNothing, 0},   // all again after it
+        {60, Also::kNothing, 10},
+        {60, Also::kFreedMidFrame, 0},  // part drawn before the end: all drawn
+        {60, Also::kNothing, 0},
+        {60, Also::kNothing, 10},
+        {60, Also::kOtherBatch, 10},       // another batch then draws there
+        {60, Also::kNothing, 0},           // every band again
+        {60, Also::kFilledElsewhere, 10},  // and the frame is filled after it
+        {60, Also::kNothing, 0},
+        {60, Also::kNothing, 10},
+    };
+    for (const Step& step : steps) {
+        frame(kept, f.ro, f.ours, step.ballY, step.also);
+        EXPECT_EQ(kept.bandsKept(), step.bandsKept) << "ball at " << step.ballY;
+        if (step.also == Also::kOtherBatch) {
+            SpriteBatch other;
+            other.Begin(f.ro, f.ours);
+            other.Backdrop({0, 0, 200, 160}, Color::White());
+            other.End();
+        } else if (step.also == Also::kFilledElsewhere) {
+            SDL_FillRect(f.ours, nullptr, 0);
+            SpriteBatch::FrameWrittenElsewhere();
+        }
+        SpriteBatch everything;  // a new batch keeps nothing
+        frame(everything, f.rt, f.theirs, step.ballY, step.also);
+        if (step.also == Also::kNothing || step.also == Also::kFreedMidFrame) {
+            EXPECT_EQ(Differences(f.ours, f.theirs), 0) << "ball at " << step.ballY;
+        }
+    }
+}
+
 // An opaque copy that covers the whole background leaves out its fill; one that does not
 // cover it keeps the fill around it.
 TEST(OwnCopyTest, ACoveringOpaqueCopyTakesThePlaceOfTheFill) {
@@ -494,6 +563,7 @@ TEST(OwnCopyTest, ARepeatedOpeningIsComposedAndStaysExact) {
     auto draw = [&](SpriteBatch& batch, SDL_Renderer* r, SDL_Surface* s, const Step& step) {
         auto* px = static_cast<uint32_t*>(s->pixels);
         for (int i = 0; i < s->h * (s->pitch / 4); ++i) px[i] = rng();  // last frame's leftovers
+        SpriteBatch::FrameWrittenElsewhere();
         batch.Begin(r, s);
         batch.SetClip(&all);
         batch.Backdrop(all, Color{0, 0, 0, 1});
