@@ -1,6 +1,7 @@
 // The worst frame of play: a full board, 200 balls in flight at three times speed and the
 // aiming preview, first simulated only (physics and game logic), then also drawn offscreen
-// at 1080 x 1920. Compare both with the 16.7 ms of a 60 Hz frame.
+// at 1080 x 1920 (and with every band of the frame drawn again). Compare them with the
+// 16.7 ms of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteBatch.h"
 #include "game/board/BlockManager.h"
 #include "game/board/ObjectPooler.h"
 #include "game/play/PlaySceneManager.h"
@@ -69,12 +71,22 @@ WorstFrame& Frame(bool draw) {
     return *kept;
 }
 
-void Run(benchmark::State& state, bool draw) {
+// `everyBand`: no band is left as the frame before left them (as if the whole board moved),
+// where the volley otherwise changes the few bands near the floor and the numbers hit.
+void Run(benchmark::State& state, bool draw, bool everyBand = false) {
     WorstFrame& frame = Frame(draw);
     int flying = 0;
     for (auto* o : frame.engine->objects())
         if (o->CompareTag("Ball") && o->activeInHierarchy()) ++flying;
-    for (auto _ : state) frame.engine->RunFrame();
+    long long kept = 0;
+    for (auto _ : state) {
+        if (everyBand) engine::SpriteBatch::FrameWrittenElsewhere();
+        frame.engine->RunFrame();
+        if (auto* render = frame.engine->GetSystem<engine::RenderSystem>())
+            kept += render->bandsKept();
+    }
+    // Of the 120 bands of 16 rows at full HD, those left as the frame before left them.
+    if (draw) state.counters["bandsKept"] = static_cast<double>(kept) / state.iterations();
     state.counters["balls"] = flying;
     state.counters["timeScale"] = engine::Time::timeScale;
     if (auto* render = frame.engine->GetSystem<engine::RenderSystem>())
@@ -88,8 +100,12 @@ void BM_PlayWorstFrame_Simulated(benchmark::State& state) {
 void BM_PlayWorstFrame_Drawn(benchmark::State& state) {
     Run(state, true);
 }
+void BM_PlayWorstFrame_DrawnEveryBand(benchmark::State& state) {
+    Run(state, true, true);
+}
 
 }  // namespace
 
 BENCHMARK(BM_PlayWorstFrame_Simulated)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlayWorstFrame_Drawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlayWorstFrame_DrawnEveryBand)->Unit(benchmark::kMillisecond)->MinTime(2.0);

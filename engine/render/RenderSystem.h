@@ -21,6 +21,8 @@ class RenderSystem : public EngineSystem {
     // Draw calls and quads of the last frame.
     int drawCalls() const { return drawCalls_; }
     int quads() const { return quads_; }
+    // Bands of rows of the last frame left as they were (see SpriteBatch::bandsKept).
+    int bandsKept() const { return batch_.bandsKept(); }
 
     static void Register(WorldDrawable* drawable);
     static void Unregister(WorldDrawable* drawable);
