@@ -179,12 +179,7 @@ void SpriteBatch::FillBackdrop() {
                       backdrop_.h};
         SDL_Rect bounds{};
         if (DrawArea(bounds) && SDL_IntersectRect(&area, &bounds, &area)) {
-            Held fill;
-            fill.kind = Held::Kind::kFill;
-            fill.x = area.x;
-            fill.y = area.y;
-            fill.w = area.w;
-            fill.h = area.h;
+            Held fill(Held::Kind::kFill, area);
             fill.colour = SDL_MapRGBA(target_->format, backdropColor_.r, backdropColor_.g,
                                       backdropColor_.b, 255);
             Hold(fill);
@@ -310,12 +305,7 @@ bool SpriteBatch::DrawScaled(const PixelView& picture, Vec2 a, Vec2 b, Color col
     if (!target_ || !picture.pixels) return false;  // runs are read a row at a time
     Stretch s;
     if (!BeginStretch(a, b, color, s)) return true;
-    Held stretch;
-    stretch.kind = Held::Kind::kStretch;
-    stretch.x = s.cx0;
-    stretch.y = s.cy0;
-    stretch.w = s.cx1 - s.cx0;
-    stretch.h = s.cy1 - s.cy0;
+    Held stretch(Held::Kind::kStretch, s.cx0, s.cy0, s.cx1 - s.cx0, s.cy1 - s.cy0);
     stretch.look = picture;
     stretch.colour = s.tint;
     stretch.sx = steps_.size();
@@ -333,12 +323,7 @@ bool SpriteBatch::FillPixels(Vec2 a, Vec2 b, Color color) {
     if (!target_) return false;
     Stretch s;
     if (!BeginStretch(a, b, color, s)) return true;
-    Held fill;
-    fill.kind = Held::Kind::kFillOver;
-    fill.x = s.cx0;
-    fill.y = s.cy0;
-    fill.w = s.cx1 - s.cx0;
-    fill.h = s.cy1 - s.cy0;
+    Held fill(Held::Kind::kFillOver, s.cx0, s.cy0, s.cx1 - s.cx0, s.cy1 - s.cy0);
     fill.colour = s.tint;
     Hold(fill);
     return true;
@@ -374,8 +359,7 @@ bool SpriteBatch::DrawScaledParts(const PixelView& look, const PixelSpan* spans,
     blend::StretchSteps(look.height, s.y1 - s.y0, s.cy0 - s.y0, h, false, stepsY_.data());
     for (int i = 0; i < count; ++i) {
         const PixelSpan& part = spans[i];
-        Held stretch;
-        stretch.kind = Held::Kind::kStretch;
+        Held stretch(Held::Kind::kStretch, 0, 0, 0, 0);
         stretch.colour = s.tint;
         int firstX = 0, firstY = 0;
         stretch.w = PartSteps(stepsX_, w, part.x, part.w, steps_, stretch.sx, firstX);
@@ -477,13 +461,7 @@ void SpriteBatch::CopyComposed() {
     Flush();
     composedUsed_ = true;
     ground_ = run_.front();
-    Held composed;
-    composed.kind = Held::Kind::kComposed;
-    composed.x = composedArea_.x;
-    composed.y = composedArea_.y;
-    composed.w = composedArea_.w;
-    composed.h = composedArea_.h;
-    Hold(composed);
+    Hold({Held::Kind::kComposed, composedArea_});
 }
 
 void SpriteBatch::ComposedRow(int y, uint32_t* row) const {
@@ -527,11 +505,7 @@ void SpriteBatch::DrawCopy(const Copy& c) {
     Trim(sy, dy, h, look.height, area.y, area.y + area.h);
     ++quads_;
     if (w <= 0 || h <= 0) return;
-    Held copy;
-    copy.x = dx;
-    copy.y = dy;
-    copy.w = w;
-    copy.h = h;
+    Held copy(Held::Kind::kCopy, dx, dy, w, h);
     copy.look = look;
     copy.sx = static_cast<size_t>(sx);
     copy.sy = static_cast<size_t>(sy);

@@ -139,6 +139,8 @@ class SpriteBatch {
     // is asked for (clipped to whole target rows and columns), so a band draws its rows of it.
     struct Held {
         enum class Kind : uint8_t { kCopy, kFill, kStretch, kFillOver, kComposed };
+        Held(Kind kind, int x, int y, int w, int h) : kind(kind), x(x), y(y), w(w), h(h) {}
+        Held(Kind kind, const SDL_Rect& r) : Held(kind, r.x, r.y, r.w, r.h) {}
         Kind kind = Kind::kCopy;
         int x = 0, y = 0, w = 0, h = 0;  // where on the target
         PixelView look;                  // what a copy or a stretch takes its pixels from
