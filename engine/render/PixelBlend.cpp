@@ -1,7 +1,6 @@
 #include "engine/render/PixelBlend.h"
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
 
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
@@ -16,7 +15,7 @@
 
 namespace engine {
 uint64_t NewPixelsId() {
-    static std::atomic<uint64_t> lastId{0};  // looks are made in bands on helper threads too
+    static uint64_t lastId = 0;  // looks and glyph pages are made on the drawing thread
     return ++lastId;
 }
 }  // namespace engine

@@ -11,11 +11,11 @@
 
 namespace engine {
 namespace {
-// Rows a band draws at once: at full HD 138 KB of the frame, which stays in the cache (with
+// Rows a band draws at once: at full HD 69 KB of the frame, which stays in the cache (with
 // what is copied onto it) from the first drawing on the band to the last.
 constexpr int kBandRows = 16;
 // Helper threads a frame's bands may take, and the area held below which they are not woken
-// (they cost more than they save on a panel's few drawings).
+// (they cost more than they save on a panel's few drawings); nor for a single band to draw.
 constexpr int kMostDrawHelpers = 7;
 constexpr long long kHelpedPixels = 256 * 1024;
 
@@ -599,14 +599,16 @@ void SpriteBatch::DrawHeld() {
     const bool mayKeep = ending_ && !drawnEarly_ && lastHolds_ &&
                          lastDigest_.size() == bandDigest_.size() && Now() == lastTarget_ &&
                          LastDrawer(target_->pixels) == this;
+    int toDraw = 0;
     for (int b = first; b <= last; ++b) {
         const auto i = static_cast<size_t>(b);
         keep_[i] = mayKeep && !bands_[i].empty() && bandDigest_[i] == lastDigest_[i];
         bandsKept_ += keep_[i];
+        toDraw += !keep_[i] && !bands_[i].empty();
     }
     const int helpers = heldPixels_ < kHelpedPixels
                             ? 0
-                            : std::min({bands - 1, UsableCores() - 1, kMostDrawHelpers});
+                            : std::min({toDraw - 1, UsableCores() - 1, kMostDrawHelpers});
     RunBands(bands, helpers, [&](int band) { DrawBand(first + band); });
     held_.clear();
     steps_.clear();
