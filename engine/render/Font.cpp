@@ -101,15 +101,20 @@ class CopySlots {
     int bits_ = 0;
 };
 
-// The stretched sizes drawn lately, a few hundred of them (a newer one takes an older one's
-// place): a size gets a copy when it is drawn again eight frames or more after it was first
-// seen. Text flying in with a panel rests two or three frames at each size as it slows: kept
-// from their second frame, those sizes took 2.5 MB of copies' pages for one panel.
+// The stretched sizes drawn lately, up to a thousand of them, four to a set (a newer one takes
+// the place of its set's least lately drawn): a size gets a copy when it is drawn again eight
+// frames or more after it was first seen. Text flying in with a panel rests two or three
+// frames at each size as it slows: kept from their second frame, those sizes took 2.5 MB of
+// copies' pages for one panel. One place a key (glyph, size, colour) had never settled keys
+// that shared it: drawn every frame, each pushed the other out and was stretched again.
 struct SeenCopy {
     CopyKey key;
-    int64_t frame = -1;
+    int64_t frame = -1;  // first seen
+    int64_t last = -1;   // last seen
 };
-constexpr size_t kSeenCopies = 256;
+constexpr int kSeenCopySetBits = 8;
+constexpr size_t kSeenCopyWays = 4;
+constexpr size_t kSeenCopies = kSeenCopyWays << kSeenCopySetBits;
 constexpr int64_t kSettledCopyFrames = 8;
 constexpr size_t kOnceStretchedWords = 160 * 160;
 
@@ -193,12 +198,20 @@ bool BakesColour(Library& lib, uint32_t tint) {
 
 // True while a stretched size has not settled: first seen fewer than kSettledCopyFrames ago.
 bool Unsettled(Library& lib, const CopyKey& key) {
-    static_assert(kSeenCopies == 256);
-    SeenCopy& seen = lib.seenCopies[Spread(key, 8)];
-    if (seen.frame >= 0 && seen.key == key)
-        return Time::frameCount - seen.frame < kSettledCopyFrames;
-    seen.key = key;
-    seen.frame = Time::frameCount;
+    const int64_t now = Time::frameCount;
+    SeenCopy* set = &lib.seenCopies[Spread(key, kSeenCopySetBits) * kSeenCopyWays];
+    // Frames past now were counted before the count restarted (a new engine): long gone.
+    auto last = [now](const SeenCopy& s) { return s.last > now ? -1 : s.last; };
+    SeenCopy* room = set;
+    for (size_t i = 0; i < kSeenCopyWays; ++i) {
+        SeenCopy& seen = set[i];
+        if (seen.frame >= 0 && seen.frame <= now && seen.key == key) {
+            seen.last = now;
+            return now - seen.frame < kSettledCopyFrames;
+        }
+        if (last(seen) < last(*room)) room = &seen;
+    }
+    *room = {key, now, now};
     return true;
 }
 

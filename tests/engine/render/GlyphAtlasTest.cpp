@@ -244,6 +244,38 @@ TEST_F(OffscreenTest, StretchedCopiesOfTextZoomingThroughSizesStayBounded) {
     EXPECT_EQ(DrawGlyphs(*font, settled, true), first);
 }
 
+// Steady text at many sizes (block numbers, labels) settles: every size gets its copy, so a
+// frame of it later is the last frame's again and no band of it is drawn. Sizes sharing a
+// place in the table of sizes seen must not push each other out every frame.
+TEST_F(OffscreenTest, SteadyTextAtManySizesSettles) {
+    Font* font = Font::Get(false, 64);
+    ASSERT_NE(font, nullptr);
+    SDL_Renderer* r = RenderDevice::renderer();
+    SDL_Surface* target = RenderDevice::targetSurface();
+    ASSERT_TRUE(r && target);
+    SpriteBatch batch;
+    for (int frame = 0; frame < 12; ++frame) {
+        ++Time::frameCount;
+        batch.Begin(r, target);
+        batch.Backdrop({0, 0, target->w, target->h}, Color{0.1f, 0.1f, 0.2f, 1});
+        for (int size = 0; size < 12; ++size) {  // five glyphs at each of twelve sizes
+            const float scale = 0.2f + size * 0.023f;
+            float pen = 2;
+            for (char ch : std::string("Lev17")) {
+                const Glyph* g = font->GetGlyph(static_cast<unsigned char>(ch));
+                ASSERT_NE(g, nullptr);
+                const Vec2 tl{pen, 2.0f + size * 16},
+                    br{tl.x + g->width * scale, tl.y + g->height * scale};
+                Font::DrawGlyph(batch, g->page, g->uv0, g->uv1, tl, {br.x, tl.y}, br, {tl.x, br.y},
+                                Color::White());
+                pen += g->advance * scale;
+            }
+        }
+        batch.End();
+    }
+    EXPECT_EQ(batch.bandsKept(), (target->h + 15) / 16);
+}
+
 // Text popping in (a new size each frame, each kept for a few frames as it slows) is
 // stretched straight from its page: no copy is made for a size drawn only for a moment, a size
 // still drawn eight frames on gets one, and copies left idle go.
