@@ -73,6 +73,14 @@ int AtomicFile::RemoveLeftovers(const std::string& path) {
     return removed;
 }
 
+namespace {
+bool flushing = true;
+}  // namespace
+
+void AtomicFile::SetFlushing(bool flush) {
+    flushing = flush;
+}
+
 bool AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes,
                        std::string& error) {
     std::string temp;
@@ -102,7 +110,7 @@ bool AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes,
         error = "interrupted after writing " + temp;
         return false;
     }
-    if (::fsync(fd) != 0) return fail("cannot flush");
+    if (flushing && ::fsync(fd) != 0) return fail("cannot flush");
     if (::close(fd) != 0) {
         error = Cause("cannot close", temp);
         ::unlink(temp.c_str());
@@ -118,7 +126,7 @@ bool AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes,
         return false;
     }
     // The rename itself lives in the folder; flush it too. Not every system allows this.
-    int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int dir = flushing ? ::open(FolderOf(path).c_str(), O_RDONLY | O_CLOEXEC) : -1;
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -28,6 +28,11 @@ class AtomicFile {
     static std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix,
                                                 std::string& error);
 
+    // Whether Write waits for the disk (the file flushed, then its folder). On unless turned
+    // off, which only a process whose files are thrown away afterwards does (the level
+    // checker's games save into scratch folders): the rename still keeps every file whole.
+    static void SetFlushing(bool flush);
+
     // For tests: called after each step of Write, and before MoveAside renames; returning
     // false stops right there, as a crash (or, for MoveAside, a refused rename) would, and
     // nothing is cleaned up. An empty hook restores normal behaviour.

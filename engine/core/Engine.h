@@ -48,6 +48,8 @@ class Engine {
 
     const EngineConfig& config() const { return config_; }
     bool headless() const { return config_.headless; }
+    // No frame is drawn (headless without an offscreen surface): what only shows may rest.
+    bool drawsNothing() const { return config_.headless && !config_.offscreen; }
 
     // Builds a registered scene at once (the first scene of a run).
     void StartScene(const std::string& name);

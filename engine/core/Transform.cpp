@@ -26,6 +26,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Changed();
 }
 
 float Transform::rotation() const {
@@ -34,6 +35,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     localRotation_ = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+    Changed();
 }
 
 Vec2 Transform::lossyScale() const {
@@ -53,6 +55,7 @@ void Transform::Detach() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -62,6 +65,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     float worldRot = rotation();
     Detach();
     parent_ = parent;
+    Changed();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(world);

@@ -19,11 +19,20 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Changed();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -51,12 +60,25 @@ public:
     bool IsChildOf(const Transform& other) const;
     Transform* Find(const char* childName) const;  // direct child by name
 
+    // A count that every change of any transform's place, turn, scale or parent moves on:
+    // whoever keeps something worked out from a world pose keeps the count it read with it,
+    // and need not work it out again while neither this transform nor a parent has changed.
+    static uint64_t changeCount() { return changeCount_; }
+    bool ChangedSince(uint64_t count) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changedAt_ > count) return true;
+        return false;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
     void Detach();
+    void Changed() { changedAt_ = ++changeCount_; }
 
+    static inline uint64_t changeCount_ = 0;
     GameObject& owner_;
+    uint64_t changedAt_ = ++changeCount_;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};

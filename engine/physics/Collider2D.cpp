@@ -35,6 +35,7 @@ void Collider2D::OnDestroy() {
 
 void Collider2D::DestroyFixture() {
     if (!fixture_) return;
+    if (ownBody_) Engine::Current().physics().StaticShapesChanged();
     if (rigidbody_ && !rigidbody_->body()) {  // the body went first and took its fixtures
         fixture_ = nullptr;
         return;
@@ -78,16 +79,19 @@ void Collider2D::CreateFixture(const b2Shape& shape) {
     def.filter = Engine::Current().physics().FilterFor(gameObject().layer());
     b2Body* body = rigidbody_ ? rigidbody_->body() : ownBody_;
     fixture_ = body->CreateFixture(&def);
+    if (!rigidbody_) Engine::Current().physics().StaticShapesChanged();
 }
 
 // A body without a shape touches nothing, and switching the collider on again places it
 // before the shape goes on: pooled colliders cost no transform walk a step.
 void Collider2D::SyncOwnBody() {
-    if (fixture_) PlaceOwnBody();
+    // Unmoved since it was placed, it would be placed where it is.
+    if (fixture_ && transform().ChangedSince(placedAt_)) PlaceOwnBody();
 }
 
 void Collider2D::PlaceOwnBody() {
     if (!ownBody_) return;
+    placedAt_ = Transform::changeCount();
     Vec3 p = WorldPosition(transform());
     float angle = WorldRotation(transform()) * kDeg2Rad;
     const b2Vec2& bp = ownBody_->GetPosition();

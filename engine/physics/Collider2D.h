@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -53,6 +55,7 @@ private:
     PhysicsMaterial2D material_;
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;
+    uint64_t placedAt_ = 0;  // the transforms' change count when the own body was placed
     Rigidbody2D* rigidbody_ = nullptr;
     bool live_ = false;
 };

@@ -97,7 +97,13 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
 }
 
 void PhysicsWorld::Step(float dt) {
-    for (Collider2D* c : statics_) c->SyncOwnBody();
+    if (placedStale_) {
+        placed_.clear();
+        for (Collider2D* c : statics_)
+            if (c->fixture()) placed_.push_back(c);
+        placedStale_ = false;
+    }
+    for (Collider2D* c : placed_) c->SyncOwnBody();
     if (liveStale_) {
         live_.clear();
         for (Rigidbody2D* rb : bodies_)
@@ -178,9 +184,11 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
 }
 void PhysicsWorld::AddStaticCollider(Collider2D* c) {
     if (std::find(statics_.begin(), statics_.end(), c) == statics_.end()) statics_.push_back(c);
+    placedStale_ = true;
 }
 void PhysicsWorld::RemoveStaticCollider(Collider2D* c) {
     statics_.erase(std::remove(statics_.begin(), statics_.end(), c), statics_.end());
+    placedStale_ = true;
 }
 
 std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,

@@ -38,6 +38,7 @@ public:
     void BodyEnabledChanged() { liveStale_ = true; }
     void AddStaticCollider(Collider2D* c);
     void RemoveStaticCollider(Collider2D* c);
+    void StaticShapesChanged() { placedStale_ = true; }
 
     int velocityIterations = 8;
     int positionIterations = 3;
@@ -65,6 +66,10 @@ private:
     std::vector<Rigidbody2D*> live_;
     bool liveStale_ = true;
     std::vector<Collider2D*> statics_;
+    // Those of statics_ with a shape in the world, in its order (pooled ones have none), remade
+    // when one gains or loses its shape: placing them moves proxies, and so orders new pairs.
+    std::vector<Collider2D*> placed_;
+    bool placedStale_ = true;
     std::vector<Event> events_;
     std::vector<Event> dispatching_;
     size_t lastEvents_ = 0;

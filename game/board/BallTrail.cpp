@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -27,6 +28,8 @@ void BallTrail::Clear() {
 }
 
 void BallTrail::LateUpdate() {
+    // The streak only shows; a game played headless (the checker's, a replay's) never draws it.
+    if (engine::Engine::Current().drawsNothing()) return Component::LateUpdate();
     const engine::Vec2 p = transform().position().xy();
     const bool flying = body_ && body_->velocity().SqrLength() > 1e-4f;
     // A frame missed means the ball was put away in between.

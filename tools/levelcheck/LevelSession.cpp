@@ -1,5 +1,6 @@
 #include "tools/levelcheck/LevelSession.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Folders.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -46,6 +47,8 @@ Expected<std::unique_ptr<LevelSession>> LevelSession::Open(const std::string& di
     config.headless = true;
     s->engine_ = std::make_unique<engine::Engine>(config);
     engine::Folders::SetPersistentData(dataDir);
+    // The saves of a checked game are thrown away with its folder: none waits for the disk.
+    engine::AtomicFile::SetFlushing(false);
     Informations::ResetToProcessStart();
     SaveManager::SetTheData_Level_BallCount(*counts);
     if (auto set = SaveManager::SetTheData_Level_Separate(*rows); !set)
@@ -66,7 +69,9 @@ Expected<std::unique_ptr<LevelSession>> LevelSession::Open(const std::string& di
     return R::Of(std::move(s));
 }
 
-LevelSession::~LevelSession() = default;
+LevelSession::~LevelSession() {
+    engine::AtomicFile::SetFlushing(true);
+}
 
 LevelSession::State LevelSession::RunToDecision() {
     for (int i = 0; i < kMaxFramesPerRound; ++i) {

@@ -300,10 +300,15 @@ namespace {
 void SwitchCollider(GameObject& o, bool on) { o.GetComponent<Collider2D>()->SetEnabled(on); }
 void SwitchObject(GameObject& o, bool on) { o.SetActive(on); }
 void SwitchParent(GameObject& o, bool on) { o.parent()->SetActive(on); }
+void LeaveOn(GameObject&, bool) {}
 void MoveObject(GameObject& o) { o.transform().SetPosition({20, 30}); }
 void MoveParent(GameObject& o) {
     o.parent()->transform().SetPosition({20 - 1, 30 - 2});
     o.parent()->transform().SetLocalRotation(90);  // the child's (2, -1) becomes (1, 2)
+}
+// The box lies on the board's origin (the holder at (-2, 1) on it, the box at (2, -1) on that).
+void MoveGrandparent(GameObject& o) {
+    o.parent()->parent()->transform().SetPosition({20, 30});
 }
 
 struct SwitchedOffCase {
@@ -314,19 +319,25 @@ struct SwitchedOffCase {
 }  // namespace
 
 // A static box moved while it is off is, once on again, where its transform says, and not
-// where it was: rays and balls find it there from the first step.
+// where it was: rays and balls find it there from the first step. So is one left on while
+// it, its parent or theirs moves.
 TEST_F(EngineTest, AStaticColliderMovedWhileOffIsWhereItsTransformSaysWhenOn) {
     const std::vector<SwitchedOffCase> cases = {
         {"collider off, object moved", SwitchCollider, MoveObject},
         {"object off, object moved", SwitchObject, MoveObject},
         {"parent off, parent moved", SwitchParent, MoveParent},
         {"collider off, parent moved", SwitchCollider, MoveParent},
+        {"left on, object moved", LeaveOn, MoveObject},
+        {"left on, parent moved", LeaveOn, MoveParent},
+        {"left on, the parent's parent moved", LeaveOn, MoveGrandparent},
     };
     for (const SwitchedOffCase& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        auto* board = GameObject::Create("Board");
         auto* holder = GameObject::Create("Holder");
+        holder->transform().SetParent(&board->transform());
         holder->transform().SetPosition({-2, 1});
         auto* box = Wall("Box", {0, 0}, {2, 2});
         box->transform().SetParent(&holder->transform());

@@ -5,6 +5,7 @@
 #include "tests/game/play/PlaySceneFixture.h"
 
 TEST_F(PlaySceneTest, AFlyingBallLeavesAShortStreakAndABallAtRestNone) {
+    NewEngine(1.0f / 60.0f, true);
     Open({Row({{1, 900}})}, 1);
     auto* trail = manager->VisualBall->GetComponent<game::BallTrail>();
     ASSERT_NE(trail, nullptr);

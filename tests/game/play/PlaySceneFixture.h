@@ -60,11 +60,13 @@ class PlaySceneTest : public EngineTest {
     }
 
     // A fresh engine (and so a fresh play scene at the next Open), for a table of cases in
-    // one test; `frameTime` is the headless frame's length.
-    void NewEngine(float frameTime = 1.0f / 60.0f) {
+    // one test; `frameTime` is the headless frame's length. `drawn`: into an offscreen
+    // surface, for what only shows (a headless engine that draws nothing leaves it out).
+    void NewEngine(float frameTime = 1.0f / 60.0f, bool drawn = false) {
         eng.reset();
         engine::EngineConfig config;
         config.headless = true;
+        config.offscreen = drawn;
         config.headlessFrameTime = frameTime;
         eng = std::make_unique<engine::Engine>(config);
         game::RegisterPlayScene();
