@@ -8,33 +8,51 @@
 namespace engine {
 
 void AnimationSystem::LateUpdate() {
-    // Index loop: an animation that shows an object may wake (and register) another animator.
-    for (size_t i = 0; i < animators_.size(); ++i) {
-        Animator* a = animators_[i];
-        if (!a || !a->reportedActive()) continue;  // registered on waking
+    stepping_ = true;
+    for (cursor_ = 0; cursor_ < active_.size();) {
+        Animator* a = active_[cursor_++];
         a->Evaluate(a->unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     }
-    if (compact_) {
-        animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr),
-                         animators_.end());
-        compact_ = false;
-    }
+    stepping_ = false;
 }
 
 void AnimationSystem::Register(Animator* animator) {
-    animators_.push_back(animator);
+    animator->woke_ = ++woken_;
+    ++registered_;
+    if (animator->reportedActive()) Insert(animator);
 }
 
 void AnimationSystem::Unregister(Animator* animator) {
-    auto it = std::find(animators_.begin(), animators_.end(), animator);
-    if (it == animators_.end()) return;
-    *it = nullptr;  // removed after the pass; a pass may be running
-    compact_ = true;
+    if (animator->woke_ == 0) return;
+    Erase(animator);
+    animator->woke_ = 0;
+    --registered_;
 }
 
-int AnimationSystem::animatorCount() const {
-    return static_cast<int>(std::count_if(animators_.begin(), animators_.end(),
-                                          [](Animator* a) { return a != nullptr; }));
+void AnimationSystem::ActiveChanged(Animator* animator, bool active) {
+    if (animator->woke_ == 0) return;
+    if (active)
+        Insert(animator);
+    else
+        Erase(animator);
+}
+
+void AnimationSystem::Insert(Animator* animator) {
+    auto before = [](const Animator* a, const Animator* b) { return a->woke_ < b->woke_; };
+    auto at = std::upper_bound(active_.begin(), active_.end(), animator, before);
+    if (at != active_.begin() && *(at - 1) == animator) return;  // already there
+    const size_t index = static_cast<size_t>(at - active_.begin());
+    active_.insert(at, animator);
+    if (stepping_ && index < cursor_) ++cursor_;
+}
+
+void AnimationSystem::Erase(Animator* animator) {
+    auto before = [](const Animator* a, const Animator* b) { return a->woke_ < b->woke_; };
+    auto at = std::lower_bound(active_.begin(), active_.end(), animator, before);
+    if (at == active_.end() || *at != animator) return;
+    const size_t index = static_cast<size_t>(at - active_.begin());
+    active_.erase(at);
+    if (stepping_ && index < cursor_) --cursor_;
 }
 
 }  // namespace engine

@@ -40,6 +40,10 @@ void Animator::Awake() {
                    "\" stays still");
 }
 
+void Animator::OnActiveChanged(bool active) {
+    if (system_) system_->ActiveChanged(this, active);
+}
+
 void Animator::OnDisable() {
     ResetToDefault();
 }

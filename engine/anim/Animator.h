@@ -53,6 +53,7 @@ class Animator : public Component {
     void Evaluate(float dt);
 
     void Awake() override;
+    void OnActiveChanged(bool active) override;
     void OnDisable() override;
 
   private:
@@ -73,6 +74,8 @@ class Animator : public Component {
     // controller changes, none can be taken, so the passes only keep the time.
     bool quiet_ = false;
     AnimationSystem* system_ = nullptr;
+    uint64_t woke_ = 0;  // its place in the system's order, which is the order of waking
+    friend class AnimationSystem;
     mutable bool loggedNoController_ = false;
 };
 

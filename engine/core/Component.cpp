@@ -30,6 +30,7 @@ void Component::SetEnabled(bool enabled) {
 void Component::SetActiveAndEnabled(bool value) {
     if (liveState_ == value) return;
     liveState_ = value;
+    if (started_) Engine::Current().PhasesActiveChanged(this, value);
     OnActiveChanged(value);
     // Waiting for Start again: the start queue holds only what could start.
     if (value && !started_) Engine::Current().QueueStart(this);

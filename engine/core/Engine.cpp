@@ -194,19 +194,30 @@ void Engine::StartPass() {
                           startQueue_.end());
 }
 
+bool Engine::Before(const Component* a, const Component* b) {
+    uint64_t ao = a->owner_->creationIndex_, bo = b->owner_->creationIndex_;
+    return ao != bo ? ao < bo : a->attachIndex_ < b->attachIndex_;
+}
+
 void Engine::InsertInOrder(std::vector<Component*>& list, Component* c) {
-    auto before = [](const Component* a, const Component* b) {
-        uint64_t ao = a->owner_->creationIndex_, bo = b->owner_->creationIndex_;
-        return ao != bo ? ao < bo : a->attachIndex_ < b->attachIndex_;
-    };
-    if (list.empty() || before(list.back(), c)) {
+    if (list.empty() || Before(list.back(), c)) {
         list.push_back(c);  // the usual case: the newest object
         return;
     }
-    auto at = std::upper_bound(list.begin(), list.end(), c, before);
+    auto at = std::upper_bound(list.begin(), list.end(), c, Before);
     size_t index = static_cast<size_t>(at - list.begin());
     list.insert(at, c);
     if (&list == &startQueue_ && starting_ && index <= startCursor_) ++startCursor_;
+    // One that falls before the running one waits for the next pass; one after it runs.
+    if (&list == phaseList_ && index < phaseCursor_) ++phaseCursor_;
+}
+
+void Engine::EraseInOrder(std::vector<Component*>& list, Component* c) {
+    auto at = std::lower_bound(list.begin(), list.end(), c, Before);
+    if (at == list.end() || *at != c) return;
+    size_t index = static_cast<size_t>(at - list.begin());
+    list.erase(at);
+    if (&list == phaseList_ && index < phaseCursor_) --phaseCursor_;
 }
 
 void Engine::QueueStart(Component* c) {
@@ -216,8 +227,18 @@ void Engine::QueueStart(Component* c) {
 }
 
 void Engine::JoinPhases(Component* c) {
-    InsertInOrder(updaters_, c);
-    InsertInOrder(lateUpdaters_, c);
+    if (!c->liveState_) return;  // joins when switched on
+    if (!c->noUpdate_) InsertInOrder(updaters_, c);
+    if (!c->noLateUpdate_) InsertInOrder(lateUpdaters_, c);
+}
+
+void Engine::PhasesActiveChanged(Component* c, bool active) {
+    if (active) {
+        JoinPhases(c);
+    } else {
+        if (!c->noUpdate_) EraseInOrder(updaters_, c);
+        if (!c->noLateUpdate_) EraseInOrder(lateUpdaters_, c);
+    }
 }
 
 void Engine::LeavePhases(Component* c) {
@@ -231,13 +252,17 @@ void Engine::LeavePhases(Component* c) {
 template <class Call>
 void Engine::RunPhase(std::vector<Component*>& list, bool Component::*skip, Call call) {
     bool pruned = false;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component& c = *list[i];
+    phaseList_ = &list;
+    // The cursor is the next place to visit; components switched on or off during the pass
+    // move it with the list (InsertInOrder, EraseInOrder).
+    for (phaseCursor_ = 0; phaseCursor_ < list.size();) {
+        Component& c = *list[phaseCursor_++];
         // Only started components are listed, so the reported state is the current one.
         if (c.*skip || !c.reportedActive() || c.gameObject().destroyed()) continue;
         call(c);
         pruned |= c.*skip;
     }
+    phaseList_ = nullptr;
     if (pruned)
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [skip](const Component* c) { return c->*skip; }),

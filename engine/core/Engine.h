@@ -98,6 +98,8 @@ class Engine {
     uint64_t TakeAttachIndex() { return nextAttachIndex_++; }
     // An awoken component waits for its Start.
     void QueueStart(Component* component);
+    // A started component switched on or off: it joins or leaves the phase lists.
+    void PhasesActiveChanged(Component* component, bool active);
     void NoteDestroyed() { anyDestroyed_ = true; }
     void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
     const std::string& activeScene() const { return activeScene_; }
@@ -109,13 +111,17 @@ class Engine {
     void UpdatePass();
     void LateUpdatePass();
     template <class Call>
-    static void RunPhase(std::vector<Component*>& list, bool Component::*skip, Call call);
+    void RunPhase(std::vector<Component*>& list, bool Component::*skip, Call call);
     void DestroyPending();
-    // A started component joins the Update and LateUpdate lists, in object creation order and
-    // then add order: a frame visits what has those phases, not every object.
+    // A started component is on the Update and LateUpdate lists while it is active and
+    // enabled, in object creation order and then add order: a frame visits what runs those
+    // phases, not every object (pooled ones are mostly off).
     void JoinPhases(Component* component);
     void LeavePhases(Component* component);
+    // Update order: the object's creation, then the component's attaching.
+    static bool Before(const Component* a, const Component* b);
     void InsertInOrder(std::vector<Component*>& list, Component* component);
+    void EraseInOrder(std::vector<Component*>& list, Component* component);
     // Builds the scene asked for, if any; true when it did.
     bool LoadPendingScene();
     void BuildScene(const std::string& name);
@@ -134,6 +140,9 @@ class Engine {
     bool anyDestroyed_ = false;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    // The list RunPhase walks and the place it is at, kept right as components join or leave.
+    std::vector<Component*>* phaseList_ = nullptr;
+    size_t phaseCursor_ = 0;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     uint64_t serial_;  // this engine's number in the process, never reused
     std::unique_ptr<PhysicsWorld> physics_;

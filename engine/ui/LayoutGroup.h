@@ -20,7 +20,16 @@ struct Padding {
 class LayoutGroup : public Component {
   public:
     static constexpr uint32_t kKind = 1u << 0;  // see Component::HasKind
-    LayoutGroup() { AddKind(kKind); }
+    LayoutGroup() {
+        AddKind(kKind);
+        ++live_;
+    }
+    ~LayoutGroup() override { --live_; }
+    LayoutGroup(const LayoutGroup&) = delete;
+    LayoutGroup& operator=(const LayoutGroup&) = delete;
+    // How many groups there are: with none (the play screen has none), a layout walk would
+    // find nothing to do.
+    static int liveCount() { return live_; }
 
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -38,6 +47,9 @@ class LayoutGroup : public Component {
     // Places a child's rectangle with its top-left corner at (x, y) below the group's
     // top-left corner (y grows downwards), with the given size.
     void SetChildTopLeft(RectTransform& child, float x, float y, Vec2 size) const;
+
+  private:
+    static inline int live_ = 0;
 };
 
 }  // namespace engine

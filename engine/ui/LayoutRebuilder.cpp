@@ -35,6 +35,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
 }
 
 void LayoutRebuilder::RebuildSubtree(GameObject& root) {
+    if (LayoutGroup::liveCount() == 0) return;  // only groups size or place anything
     Fit(root);
     Place(root);
 }

@@ -418,3 +418,51 @@ TEST(AnimationCurveTest, EvaluatesEasedSegmentsAndHoldsOutside) {
 }
 
 }  // namespace
+
+// An animator switched on by another's clip is stepped in the same pass when it woke after
+// that one, and from the next frame when it woke before: the order of waking holds.
+TEST_F(EngineTest, AnimatorsSwitchedOnByAClipRunInWakingOrder) {
+    auto mover = std::make_shared<AnimatorController>();
+    auto move = std::make_shared<AnimationClip>();
+    move->Add("Dot", AnimProperty::PositionX, {{0, 0}, {1, 1}});
+    mover->AddState("Move", move);
+    auto make = [&](const char* name) {
+        auto* o = GameObject::Create(name);
+        GameObject::Create("Dot", o)->transform().SetLocalPosition({-5, 0, 0});
+        o->AddComponent<Animator>()->SetController(mover);
+        return o;
+    };
+    GameObject* early = make("Early");
+    GameObject* sw = GameObject::Create("Switch");
+    GameObject::Create("Dot", sw);
+    auto* switcher = sw->AddComponent<Animator>();
+    GameObject* late = make("Late");
+    early->transform().SetParent(&sw->transform());
+    late->transform().SetParent(&sw->transform());
+    early->SetActive(false);
+    late->SetActive(false);
+
+    auto show = std::make_shared<AnimationClip>();
+    show->Add("Early", AnimProperty::Active, {{0, 1}});
+    show->Add("Late", AnimProperty::Active, {{0, 1}});
+    show->Add("Dot", AnimProperty::PositionX, {{0, 0}, {1, 1}});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("Show");
+    c->AddState("Idle", nullptr);
+    c->AddState("Shown", show);
+    c->AddTransition("", "Shown", {{"Show"}});
+    switcher->SetController(c);
+    eng->RunFrames(2);
+
+    auto x = [](GameObject* o) { return o->transform().Find("Dot")->localPosition().x; };
+    switcher->SetTrigger("Show");
+    eng->RunFrame();
+    ASSERT_TRUE(early->activeSelf());
+    ASSERT_TRUE(late->activeSelf());
+    EXPECT_EQ(x(early), -5);  // passed before the switch: waits for the next frame
+    EXPECT_EQ(x(late), 0);    // stepped in this pass, at its clip's start
+    EXPECT_EQ(x(sw), 0);      // and the switch once, entering its state
+    eng->RunFrame();
+    EXPECT_EQ(x(early), 0);
+    EXPECT_GT(x(late), 0);
+}

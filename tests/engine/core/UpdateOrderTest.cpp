@@ -102,3 +102,45 @@ TEST_F(EngineTest, AComponentSwitchedOffBeforeItsStartStartsWhenSwitchedOn) {
     EXPECT_EQ(Frame(*eng), (Calls{"a.Start", "c.Start"}));
     EXPECT_EQ(Frame(*eng), Calls{});
 }
+
+namespace {
+// Runs its step, then switches what it was given on or off.
+class Switcher : public Step {
+  public:
+    explicit Switcher(std::string id) : Step(id) {}
+    std::vector<std::pair<Component*, bool>> then;
+    void Update() override {
+        Step::Update();
+        for (auto [c, on] : then) c->SetEnabled(on);
+        then.clear();
+    }
+};
+}  // namespace
+
+// Switched on or off during a pass, a component runs in it when it comes later in update order
+// than the one that switched it (itself included, when off), as a walk of every object would.
+TEST_F(EngineTest, ComponentsSwitchedDuringAPassRunInItOnlyWhenTheyComeLater) {
+    std::vector<Step*> s;
+    Switcher* sw = nullptr;
+    for (const char* id : {"a", "b", "c", "d", "e", "f"}) {
+        auto* o = GameObject::Create(id);
+        if (std::string(id) == "c")
+            s.push_back(sw = o->AddComponent<Switcher>(id));
+        else
+            s.push_back(o->AddComponent<Step>(id));
+    }
+    eng->RunFrame();  // all started
+    s[0]->SetEnabled(false);
+    s[4]->SetEnabled(false);
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(Frame(*eng), (Calls{"b", "c", "d", "f", "b'", "c'", "d'", "f'"}));
+    // c turns b and d off, a and e on, and itself off: only e runs after it this pass.
+    sw->then = {{s[1], false}, {s[3], false}, {s[0], true}, {s[4], true}, {sw, false}};
+    EXPECT_EQ(Frame(*eng), (Calls{"b", "c", "e", "f", "a'", "e'", "f'"}));
+    EXPECT_EQ(Frame(*eng), (Calls{"a", "e", "f", "a'", "e'", "f'"}));
+    // Switched off and on again in one pass, it keeps its place.
+    s[1]->SetEnabled(true);
+    sw->SetEnabled(true);
+    sw->then = {{s[4], false}, {s[4], true}, {s[1], false}, {s[1], true}};
+    EXPECT_EQ(Frame(*eng), (Calls{"a", "b", "c", "e", "f", "a'", "b'", "c'", "e'", "f'"}));
+}
