@@ -4,7 +4,7 @@
 # ${XDG_CACHE_HOME:-~/.cache}/neon-volley/.
 #   tools/box2d-native.sh [JOBS]   build it once, then print the install prefix on stdout
 # Exits non-zero (after one line on stderr) when the source cannot be fetched or built; the
-# caller then uses the system's libbox2d-dev, which simulates exactly the same.
+# caller then uses the system's libbox2d-dev, which plays the shipped games to the same ends.
 #
 # Why the timer goes: b2World::Step and every b2Island::Solve read the clock
 # (gettimeofday) only to fill b2Profile, which the game never reads. With a couple of
@@ -13,7 +13,7 @@
 # the body of b2_timer.cpp; nothing else in the library changes, so every step gives the
 # same numbers as the system package.
 #
-# The patches only make the same work cheaper (docs/design-notes.md): pair-bits.diff lets the
+# The others only make the same work cheaper (docs/design-notes.md): pair-bits.diff lets the
 # broad phase skip parts of its tree whose filter bits cannot meet the moved proxy's, which
 # the contact filter would turn down anyway; toi-scan.diff has SolveTOI look for the earliest
 # impact in a flat array of the cached times rather than by walking the contact list;
@@ -22,6 +22,12 @@
 # its enabled bodies through an array in the body list's order rather than the whole list;
 # rot-zero.diff turns by a zero angle without calling sinf and cosf; tree-balance.diff has the
 # tree's walks up call Balance only where it would rotate.
+#
+# One patch changes what is simulated, by design: aabb-margin.diff fattens the tree's boxes by
+# 0.3 m rather than 0.1 m, so a flying ball is reinserted every few steps rather than every
+# step. Pairs are then found earlier, which moves the low bits of a game but, checked on every
+# shipped solution and autoplay, none of its ends; the system package (0.1 m) plays them to
+# the same ends too (docs/design-notes.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-4}
@@ -74,6 +80,7 @@ build_box2d() {
   apply_patch "$src" body-array
   apply_patch "$src" rot-zero
   apply_patch "$src" tree-balance
+  apply_patch "$src" aabb-margin
   # -O2 as Debian builds it; -fPIC so the static library may go into shared objects too.
   cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_POSITION_INDEPENDENT_CODE=ON -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -85,9 +92,11 @@ build_box2d() {
   touch "$deps/done"
 }
 
-# The recipe and the compiler name the cache, so either changing builds afresh.
+# The recipe and the compiler name the cache, so either changing builds afresh. (sed, not
+# head: the compiler must not be left writing its version into a closed pipe, which
+# emcc reports as a failure.)
 recipe=$( (declare -f fetch_sources patch_timer apply_patch build_box2d; cat tools/box2d-patches/*.diff
-  c++ --version | head -1) | sha1sum)
+  c++ --version | sed -n 1p) | sha1sum)
 deps=$cache/box2d-native-${recipe:0:12}
 prefix=$deps/prefix
 if [ ! -e "$deps/done" ]; then

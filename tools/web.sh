@@ -60,7 +60,7 @@ build_one() {
 # over every body.
 patch_box2d() {
   local p
-  for p in pair-bits toi-scan toi-apart body-array rot-zero tree-balance; do
+  for p in pair-bits toi-scan toi-apart body-array rot-zero tree-balance aabb-margin; do
     patch -d "$1" -p1 --batch --forward --fuzz=0 --silent <"tools/box2d-patches/$p.diff"
   done
 }
@@ -96,9 +96,11 @@ build_deps() {
   touch "$deps/done"
 }
 
-# The recipe and the compiler name the cache, so either changing builds afresh.
+# The recipe and the compiler name the cache, so either changing builds afresh. (sed, not
+# head: the compiler must not be left writing its version into a closed pipe, which
+# emcc reports as a failure.)
 recipe=$( (declare -f fetch_sources build_one patch_box2d build_deps; cat tools/box2d-patches/*.diff
-  emcc --version | head -1) | sha1sum)
+  emcc --version | sed -n 1p) | sha1sum)
 deps=$cache/web-deps-${recipe:0:12}
 prefix=$deps/prefix
 if [ ! -e "$deps/done" ]; then
