@@ -35,7 +35,7 @@ void Collider2D::OnDestroy() {
 
 void Collider2D::DestroyFixture() {
     if (!fixture_) return;
-    if (ownBody_) Engine::Current().physics().StaticShapesChanged();
+    if (!rigidbody_) Engine::Current().physics().StaticShapesChanged();  // on the own body
     if (rigidbody_ && !rigidbody_->body()) {  // the body went first and took its fixtures
         fixture_ = nullptr;
         return;

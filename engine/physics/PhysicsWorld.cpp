@@ -96,20 +96,23 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
     events_.push_back(e);
 }
 
+namespace {
+// Makes `out` again, when stale, as those of `all` that `keep` takes, in their order.
+template <class T, class Keep>
+void Refresh(bool& stale, std::vector<T*>& out, const std::vector<T*>& all, Keep keep) {
+    if (!stale) return;
+    out.clear();
+    for (T* t : all)
+        if (keep(*t)) out.push_back(t);
+    stale = false;
+}
+}  // namespace
+
 void PhysicsWorld::Step(float dt) {
-    if (placedStale_) {
-        placed_.clear();
-        for (Collider2D* c : statics_)
-            if (c->fixture()) placed_.push_back(c);
-        placedStale_ = false;
-    }
+    Refresh(placedStale_, placed_, statics_,
+            [](const Collider2D& c) { return c.fixture() != nullptr; });
     for (Collider2D* c : placed_) c->SyncOwnBody();
-    if (liveStale_) {
-        live_.clear();
-        for (Rigidbody2D* rb : bodies_)
-            if (rb->bodyEnabled()) live_.push_back(rb);
-        liveStale_ = false;
-    }
+    Refresh(liveStale_, live_, bodies_, [](const Rigidbody2D& rb) { return rb.bodyEnabled(); });
     for (Rigidbody2D* rb : live_) rb->BeforeStep();
     world_->Step(dt, velocityIterations, positionIterations);
     for (Rigidbody2D* rb : live_) rb->AfterStep();
